@@ -1,0 +1,46 @@
+#pragma once
+// The application server's network transport: accepts TCP clients, checks the protocol version
+// and the shared secret, keeps one session of server objects per connection and runs the calls
+// on a pool of worker threads. The program (vyappserver) owns signal handling and calls stop().
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace vyk::rpc {
+
+struct ServerConfig {
+    std::string host = "127.0.0.1";  // loopback unless told otherwise
+    int port = 0;                     // 0: an ephemeral port, reported by listen()
+    // Clients must present this secret before any call. An empty secret is accepted only on a
+    // loopback address (listen() refuses otherwise).
+    std::string secret;
+    int workers = 4;
+    std::size_t maxFrameBytes = 256u * 1024u * 1024u;  // a larger frame closes its connection
+    int sendTimeoutMs = 30000;  // a client that does not read its reply for this long is dropped
+};
+
+class RpcServer {
+public:
+    explicit RpcServer(ServerConfig config);
+    ~RpcServer();
+    RpcServer(const RpcServer&) = delete;
+    RpcServer& operator=(const RpcServer&) = delete;
+
+    // Binds and listens; returns the bound port. Raises std::runtime_error on failure.
+    int listen();
+    // Serves until stop(); then closes every connection, finishes the calls in progress and
+    // releases all sessions. listen() must have succeeded.
+    void run();
+    // Asks run() to return. Thread-safe and async-signal-safe (writes to an eventfd).
+    void stop();
+
+    // Connections currently open (for tests and monitoring).
+    std::size_t connectionCount() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+}  // namespace vyk::rpc
