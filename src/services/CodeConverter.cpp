@@ -1,0 +1,161 @@
+#include "services/CodeConverter.h"
+
+#include "services/TranslatorU.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QVariant>
+#include <QWidget>
+
+namespace vyk {
+
+namespace {
+
+constexpr const char* kUIFontName = "SimSun";
+constexpr int kGB2312Charset = 134;
+constexpr int kBig5Charset = 136;
+
+bool isConvertibleDirection(int direction)
+{
+    return direction == tdBig5ToGB || direction == tdGBToBig5;
+}
+
+}  // namespace
+
+TCodeConverter::TCodeConverter(QObject* owner, const CodePageSettings& settings,
+                               const std::string& libraryName)
+    : QObject(owner), settings_(settings)
+{
+    if (settings_.UIChangeType != 0)
+        translator_ = std::make_unique<TTranslator>(libraryName);
+}
+
+TCodeConverter::~TCodeConverter() = default;
+
+int TCodeConverter::opposite(int direction)
+{
+    if (direction == tdBig5ToGB)
+        return tdGBToBig5;
+    if (direction == tdGBToBig5)
+        return tdBig5ToGB;
+    return 0;
+}
+
+Variant TCodeConverter::StrTransCode(int direction, const Variant& v) const
+{
+    if (!isConvertibleDirection(direction) || !translator_ || v.isEmpty() || v.isNull())
+        return v;
+    return transElement(direction, v);
+}
+
+// Arrays keep their bounds; each element is converted, an array element recursively. Empty,
+// Null and automation objects inside an array are kept as they are: they carry no text.
+Variant TCodeConverter::transElement(int direction, const Variant& v) const
+{
+    switch (v.kind()) {
+    case VarKind::Empty:
+    case VarKind::Null:
+    case VarKind::Dispatch:
+        return v;
+    case VarKind::Array: {
+        Variant result = v;
+        for (Variant& element : result.array().elements())
+            element = transElement(direction, element);
+        return result;
+    }
+    default:
+        return Variant(transScalar(direction, VarToStr(v)));
+    }
+}
+
+std::string TCodeConverter::transScalar(int direction, const std::string& s) const
+{
+    if (s.empty())
+        return s;
+    return direction == tdGBToBig5 ? translator_->GBtoBIG5(s) : translator_->BIG5toGB(s);
+}
+
+Variant TCodeConverter::ConvertDataString(const Variant& v) const
+{
+    return StrTransCode(settings_.DBChangeType, v);
+}
+
+Variant TCodeConverter::RecoverDataString(const Variant& v) const
+{
+    try {
+        return StrTransCode(opposite(settings_.DBChangeType), v);
+    } catch (const std::exception&) {
+        return v;
+    }
+}
+
+Variant TCodeConverter::ConvertUIString(const Variant& v) const
+{
+    return StrTransCode(settings_.UIChangeType, v);
+}
+
+Variant TCodeConverter::RecoverUIString(const Variant& v) const
+{
+    try {
+        return StrTransCode(opposite(settings_.UIChangeType), v);
+    } catch (const std::exception&) {
+        return v;
+    }
+}
+
+std::string TCodeConverter::GBToBig5(const std::string& s) const
+{
+    return translator_ ? transScalar(tdGBToBig5, s) : s;
+}
+
+std::string TCodeConverter::Big5ToGB(const std::string& s) const
+{
+    return translator_ ? transScalar(tdBig5ToGB, s) : s;
+}
+
+QString TCodeConverter::TransText(int direction, const QString& s) const
+{
+    if (!translator_ || !isConvertibleDirection(direction) || s.isEmpty())
+        return s;
+    return QString::fromStdString(transScalar(direction, s.toStdString()));
+}
+
+void TCodeConverter::SetUIFont(int kind, QFont& font)
+{
+    font.setFamily(QString::fromLatin1(kUIFontName));
+    (void)kind;  // the face is the same for both character sets; fontconfig picks the glyphs
+}
+
+void TCodeConverter::SetUIFont(int kind, QObject* font)
+{
+    if (!font)
+        return;
+    const int charset = (kind == 2 || kind == 3) ? kBig5Charset : kGB2312Charset;
+    if (font->metaObject()->indexOfProperty("Name") >= 0)
+        font->setProperty("Name", QString::fromLatin1(kUIFontName));
+    if (font->metaObject()->indexOfProperty("Charset") >= 0)
+        font->setProperty("Charset", charset);
+}
+
+QString TCodeConverter::MessageDlgText(const QString& msg) const
+{
+    if (settings_.UICodePage == "936" || settings_.SysCodePage == "936")
+        return msg + QStringLiteral("      ");
+    return msg;
+}
+
+int TCodeConverter::VyCodeMessageDlg(const QString& msg, QMessageBox::Icon dlgType,
+                                     QMessageBox::StandardButtons buttons)
+{
+    QWidget* form = qobject_cast<QWidget*>(parent());
+    if (form && form->isMinimized())
+        form->showNormal();
+    QMessageBox box(dlgType, form ? form->windowTitle() : QApplication::applicationName(),
+                    MessageDlgText(msg), buttons, form);
+    QFont font = box.font();
+    SetUIFont(settings_.UIChangeType, font);
+    box.setFont(font);
+    return box.exec();
+}
+
+}  // namespace vyk

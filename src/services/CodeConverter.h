@@ -1,0 +1,98 @@
+#pragma once
+// TCodeConverter: decides from the code-page configuration which simplified/traditional
+// conversions apply between program, interface and database, and performs them on values,
+// single texts, fonts, message dialogs and whole forms.
+
+#include "platform/Variant.h"
+#include "services/DesignType.h"
+
+#include <QMessageBox>
+#include <QObject>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class QFont;
+class QWidget;
+
+namespace vyk {
+
+class TTranslator;
+
+// The five code-page values a converter takes from the configuration object.
+struct CodePageSettings {
+    std::string SysCodePage = "936";
+    std::string UICodePage = "936";
+    std::string DBCodePage = "936";
+    std::uint8_t UIChangeType = 0;
+    std::uint8_t DBChangeType = 0;
+};
+
+// Conversion directions of StrTransCode; any other number leaves a value unchanged.
+enum TransDirection : int { tdBig5ToGB = 1, tdGBToBig5 = 2 };
+
+class TCodeConverter : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(vyk::TDesignType DesignType READ DesignType)
+
+public:
+    // Takes the code pages given and creates the translator (library named) when the interface
+    // needs conversion; a missing conversion library raises TranslatorError.
+    TCodeConverter(QObject* owner, const CodePageSettings& settings,
+                   const std::string& libraryName = "Vylanguage.so");
+    ~TCodeConverter() override;
+
+    TTranslator* Translator() const { return translator_.get(); }
+    const std::string& SysCodePage() const { return settings_.SysCodePage; }
+    const std::string& UICodePage() const { return settings_.UICodePage; }
+    const std::string& DBCodePage() const { return settings_.DBCodePage; }
+    std::uint8_t UIChangeType() const { return settings_.UIChangeType; }
+    std::uint8_t DBChangeType() const { return settings_.DBChangeType; }
+    TDesignType DesignType() const { return designType_; }
+
+    // A copy of V, converted in `direction` when a translator exists: texts as texts, other
+    // scalars as their text, arrays (one or two dimensions, nested) element by element.
+    Variant StrTransCode(int direction, const Variant& v) const;
+    // Database text for the interface, and interface text (condition values, SQL) for the
+    // database.
+    Variant ConvertDataString(const Variant& v) const;
+    Variant RecoverDataString(const Variant& v) const;
+    // Program text for the interface, and typed text back into the program's script.
+    Variant ConvertUIString(const Variant& v) const;
+    Variant RecoverUIString(const Variant& v) const;
+    // One text through the translator; unchanged without one.
+    std::string GBToBig5(const std::string& s) const;
+    std::string Big5ToGB(const std::string& s) const;
+    // The same for interface texts.
+    QString TransText(int direction, const QString& s) const;
+
+    // Sets "SimSun" with the GB2312 character set (kinds 0, 1, 4) or BIG5 (kinds 2, 3). A
+    // QFont has no character set, so only the face changes; a font object with the published
+    // properties "Name" and "Charset" gets both.
+    static void SetUIFont(int kind, QFont& font);
+    static void SetUIFont(int kind, QObject* font);
+
+    // A message box over the owner form: six blanks widen it on a simplified-Chinese interface
+    // or system; caption from the owner form, font by SetUIFont(UIChangeType).
+    int VyCodeMessageDlg(const QString& msg, QMessageBox::Icon dlgType,
+                         QMessageBox::StandardButtons buttons);
+    // The message text as the dialog shows it.
+    QString MessageDlgText(const QString& msg) const;
+
+    // Converts a whole form for display (captions, hints, lists, menus, grids, ...); nothing
+    // happens without a translator. `excludeText` has no effect.
+    void DoTranslate(QWidget* form, const QString& excludeText = {}, bool convertContents = true);
+
+private:
+    static int opposite(int direction);
+    Variant transElement(int direction, const Variant& v) const;
+    std::string transScalar(int direction, const std::string& s) const;
+    void translateComponent(QObject* component, bool convertContents);
+
+    CodePageSettings settings_;
+    TDesignType designType_ = dtClient;
+    std::unique_ptr<TTranslator> translator_;
+};
+
+}  // namespace vyk

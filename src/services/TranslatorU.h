@@ -1,0 +1,51 @@
+#pragma once
+// TTranslator: binds the conversion library Vylanguage.so by name and calls its simplified and
+// traditional conversions.
+
+#include <stdexcept>
+#include <string>
+
+namespace vyk {
+
+// Raised when the library cannot be loaded or lacks one of its two conversion entry points.
+class TranslatorError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class TTranslator {
+public:
+    static constexpr const char* kLibraryName = "Vylanguage.so";
+
+    // Loads the library and looks up its five entry points. A bare name is searched for next
+    // to the module holding this code, next to the program, in the program's "../lib" folder,
+    // then on the system's library path; a name with a "/" is loaded as given.
+    // Raises TranslatorError "Load Library %s Error!" or "Get Library Procedure Address Error!".
+    explicit TTranslator(const std::string& libraryName = kLibraryName);
+    ~TTranslator();
+    TTranslator(const TTranslator&) = delete;
+    TTranslator& operator=(const TTranslator&) = delete;
+
+    // UTF-8 text in, converted UTF-8 text out. A missing entry point or a conversion the
+    // library refuses leaves the text unchanged.
+    std::string GBtoBIG5(const std::string& s) const;
+    std::string BIG5toGB(const std::string& s) const;
+
+    // The remaining entry points: null when the library does not export them.
+    bool hasGetBIG5Data() const { return getBig5Data_ != nullptr; }
+    bool hasGetGBData() const { return getGbData_ != nullptr; }
+    bool hasSaveOrder() const { return saveOrder_ != nullptr; }
+
+private:
+    using Entry = int (*)(const char*, char*, int);
+    static std::string call(Entry entry, const std::string& s);
+
+    void* handle_ = nullptr;
+    Entry gbToBig5_ = nullptr;
+    Entry big5ToGb_ = nullptr;
+    Entry getBig5Data_ = nullptr;
+    Entry getGbData_ = nullptr;
+    Entry saveOrder_ = nullptr;
+};
+
+}  // namespace vyk

@@ -1,0 +1,18 @@
+# Chinese code conversion and language resources.
+
+# The conversion library, loaded by name at run time (never linked): built as "Vylanguage.so"
+# in the library folder, where the translator looks for it.
+pkg_check_modules(OPENCC REQUIRED IMPORTED_TARGET opencc)
+add_library(Vylanguage SHARED ${CMAKE_CURRENT_SOURCE_DIR}/vylanguage/Vylanguage.cpp)
+set_target_properties(Vylanguage PROPERTIES PREFIX "" OUTPUT_NAME "Vylanguage"
+  CXX_VISIBILITY_PRESET hidden)
+target_link_libraries(Vylanguage PRIVATE PkgConfig::OPENCC)
+
+add_library(vyk_lang STATIC
+  ${CMAKE_CURRENT_SOURCE_DIR}/DesignType.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/TranslatorU.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/CodeConverter.cpp
+)
+target_include_directories(vyk_lang PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(vyk_lang PUBLIC vyk_platform Qt6::Widgets PRIVATE ${CMAKE_DL_LIBS})
+add_dependencies(vyk_lang Vylanguage)
