@@ -1,0 +1,49 @@
+#pragma once
+// The server side of one client connection: the handshake state and the objects the client
+// holds. Used by one worker at a time (a connection has at most one request in progress).
+
+#include "platform/rpc/WireFormat.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+namespace vyk::rpc {
+
+class ServerSession : public HandleTable {
+public:
+    explicit ServerSession(std::string secret);
+    ~ServerSession() override;
+
+    struct Outcome {
+        std::string reply;  // a whole frame, or empty when the request has no reply
+        bool close = false;  // the connection must be closed after the reply is sent
+    };
+    // Handles one frame body. Never raises: malformed input gives close, failed calls give an
+    // error reply.
+    Outcome handle(const char* body, std::size_t size);
+
+    std::size_t objectCount() const { return objects_.size(); }
+
+    std::uint64_t handleOf(const DispatchPtr& object) override;
+    DispatchPtr objectOf(std::uint64_t handle, const std::string& className) override;
+
+private:
+    Outcome dispatch(Message& request);
+    Outcome hello(const Message& request);
+    std::string reply(std::uint64_t id, bool ok, Variant value, std::vector<Variant> args = {});
+    void release(std::uint64_t handle);
+
+    struct Entry {
+        DispatchPtr object;
+        std::uint64_t proxies = 0;  // handles sent to the client and not yet released
+    };
+    std::string secret_;
+    bool authenticated_ = false;
+    std::uint64_t nextHandle_ = 1;
+    std::map<std::uint64_t, Entry> objects_;
+    std::unordered_map<const Dispatch*, std::uint64_t> handles_;
+};
+
+}  // namespace vyk::rpc

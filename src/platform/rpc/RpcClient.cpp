@@ -1,0 +1,179 @@
+#include "platform/rpc/RpcClient.h"
+
+#include "platform/rpc/SocketIo.h"
+#include "platform/rpc/WireFormat.h"
+
+namespace vyk::rpc {
+
+// On the client, handles become proxies, and only proxies of this connection may be sent.
+class RpcClient::Handles : public HandleTable {
+public:
+    explicit Handles(RpcClient& client) : client_(client) {}
+
+    std::uint64_t handleOf(const DispatchPtr& object) override
+    {
+        const auto* remote = dynamic_cast<const RemoteDispatch*>(object.get());
+        if (!remote || remote->client() != &client_)
+            throw DispatchError("Object " + object->className()
+                                + " does not belong to this application server connection");
+        return remote->handle();
+    }
+
+    DispatchPtr objectOf(std::uint64_t handle, const std::string& className) override
+    {
+        return std::make_shared<RemoteDispatch>(client_.shared_from_this(), handle, className);
+    }
+
+private:
+    RpcClient& client_;
+};
+
+RpcClient::RpcClient(int fd, Options options) : options_(options), fd_(fd) {}
+
+RpcClient::~RpcClient() { close(); }
+
+std::shared_ptr<RpcClient> RpcClient::connect(const std::string& host, int port, const std::string& secret)
+{
+    return connect(host, port, secret, Options{});
+}
+
+std::shared_ptr<RpcClient> RpcClient::connect(const std::string& host, int port, const std::string& secret,
+                                              const Options& options)
+{
+    const int fd = connectTcp(host, port, options.connectTimeoutMs);
+    std::shared_ptr<RpcClient> client(new RpcClient(fd, options));
+    Message hello;
+    hello.type = MsgType::Hello;
+    hello.version = kProtocolVersion;
+    hello.text = secret;
+    const Message reply = client->exchange(hello, nullptr);
+    if (!reply.ok) {
+        client->close();
+        throw DispatchError(reply.value.toString());
+    }
+    return client;
+}
+
+Message RpcClient::exchange(Message& request, HandleTable* handles)
+{
+    {
+        std::lock_guard lock(mutex_);
+        request.id = nextId_++;
+    }
+    const std::string body = roundTrip(encodeFrame(request, handles));
+    Message reply;
+    try {
+        reply = decodeBody(body.data(), body.size(), handles);
+    } catch (const ProtocolError& e) {
+        close();
+        throw DispatchError(e.what());
+    }
+    if (reply.type != MsgType::Reply || reply.id != request.id) {
+        close();
+        throw DispatchError("Application server answered out of order");
+    }
+    return reply;
+}
+
+std::string RpcClient::roundTrip(const std::string& frame)
+{
+    std::lock_guard lock(mutex_);
+    if (fd_ < 0)
+        throw DispatchError("Not connected to the application server");
+    if (!sendAll(fd_, frame.data(), frame.size(), options_.connectTimeoutMs)) {
+        closeLocked();
+        throw DispatchError("Connection to the application server lost while sending");
+    }
+    char header[kFrameHeaderBytes];
+    std::string body;
+    if (recvAll(fd_, header, sizeof header, options_.callTimeoutMs)) {
+        const std::uint32_t length = frameBodyLength(header);
+        if (length > options_.maxFrameBytes) {
+            closeLocked();
+            throw DispatchError("Reply of the application server is too large");
+        }
+        body.resize(length);
+        if (recvAll(fd_, body.data(), length, options_.callTimeoutMs))
+            return body;
+    }
+    closeLocked();
+    throw DispatchError("Connection to the application server lost");
+}
+
+DispatchPtr RpcClient::createObject(std::string_view progId)
+{
+    Handles handles(*this);
+    Message request;
+    request.type = MsgType::Create;
+    request.text = std::string(progId);
+    Message reply = exchange(request, &handles);
+    if (!reply.ok)
+        throw DispatchError(reply.value.toString());
+    return reply.value.toDispatch();
+}
+
+Variant RpcClient::invoke(std::uint64_t handle, std::string_view name, InvokeKind kind, std::vector<Variant>& args)
+{
+    Handles handles(*this);
+    Message request;
+    request.type = MsgType::Invoke;
+    request.handle = handle;
+    request.text = std::string(name);
+    request.kind = kind;
+    request.args = args;
+    Message reply = exchange(request, &handles);
+    if (!reply.ok)
+        throw DispatchError(reply.value.toString());
+    if (reply.args.size() == args.size())
+        args = std::move(reply.args);
+    return std::move(reply.value);
+}
+
+void RpcClient::release(std::uint64_t handle) noexcept
+{
+    try {
+        Message request;
+        request.type = MsgType::Release;
+        request.handle = handle;
+        const std::string frame = encodeFrame(request);
+        std::lock_guard lock(mutex_);
+        if (fd_ >= 0 && !sendAll(fd_, frame.data(), frame.size(), options_.connectTimeoutMs))
+            closeLocked();
+    } catch (...) {
+        // A proxy going away must never fail; the server frees the session when we disconnect.
+    }
+}
+
+void RpcClient::close() noexcept
+{
+    std::lock_guard lock(mutex_);
+    closeLocked();
+}
+
+void RpcClient::closeLocked() noexcept
+{
+    closeSocket(fd_);
+    fd_ = -1;
+}
+
+bool RpcClient::isConnected() const
+{
+    std::lock_guard lock(mutex_);
+    return fd_ >= 0;
+}
+
+RemoteDispatch::RemoteDispatch(std::shared_ptr<RpcClient> client, std::uint64_t handle, std::string className)
+    : client_(std::move(client)), handle_(handle), className_(std::move(className))
+{
+}
+
+RemoteDispatch::~RemoteDispatch() { client_->release(handle_); }
+
+Variant RemoteDispatch::invoke(std::string_view name, InvokeKind kind, std::vector<Variant>& args)
+{
+    return client_->invoke(handle_, name, kind, args);
+}
+
+std::string RemoteDispatch::className() const { return className_; }
+
+}  // namespace vyk::rpc

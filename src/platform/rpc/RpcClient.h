@@ -1,0 +1,84 @@
+#pragma once
+// One authenticated connection to an application server. Calls are synchronous and
+// serialised (one request in flight); server objects appear as RemoteDispatch proxies that
+// keep the connection alive and release their object when they go.
+
+#include "platform/Dispatch.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vyk::rpc {
+
+struct Message;
+class HandleTable;
+
+class RpcClient : public std::enable_shared_from_this<RpcClient> {
+public:
+    struct Options {
+        int connectTimeoutMs = 10000;
+        int callTimeoutMs = -1;  // -1: wait for the server as long as the call takes
+        std::size_t maxFrameBytes = std::size_t(1) << 30;
+    };
+
+    // Connects, sends the protocol version and the secret; raises DispatchError with the
+    // server's message when it refuses.
+    static std::shared_ptr<RpcClient> connect(const std::string& host, int port, const std::string& secret);
+    static std::shared_ptr<RpcClient> connect(const std::string& host, int port, const std::string& secret,
+                                              const Options& options);
+    ~RpcClient();
+    RpcClient(const RpcClient&) = delete;
+    RpcClient& operator=(const RpcClient&) = delete;
+
+    // Creates the server object registered under progId in this connection's session.
+    DispatchPtr createObject(std::string_view progId);
+
+    // Calls a member of a server object; by-reference arguments come back into args.
+    // Raises DispatchError with the server's message when the call fails there.
+    Variant invoke(std::uint64_t handle, std::string_view name, InvokeKind kind, std::vector<Variant>& args);
+
+    // Tells the server that one proxy of the object is gone. Never raises.
+    void release(std::uint64_t handle) noexcept;
+
+    void close() noexcept;
+    bool isConnected() const;
+
+private:
+    RpcClient(int fd, Options options);
+    class Handles;
+    // Numbers and sends a request, waits for its reply and decodes it outside the lock (decoding
+    // may drop proxies, whose release sends). Raises DispatchError when the connection fails;
+    // a refused call comes back as a reply with ok false.
+    Message exchange(Message& request, HandleTable* handles);
+    std::string roundTrip(const std::string& frame);
+    void closeLocked() noexcept;
+
+    Options options_;
+    mutable std::mutex mutex_;
+    int fd_ = -1;
+    std::uint64_t nextId_ = 1;
+};
+
+// A server object seen from the client: every member call goes over the connection.
+class RemoteDispatch : public Dispatch {
+public:
+    RemoteDispatch(std::shared_ptr<RpcClient> client, std::uint64_t handle, std::string className);
+    ~RemoteDispatch() override;
+
+    Variant invoke(std::string_view name, InvokeKind kind, std::vector<Variant>& args) override;
+    std::string className() const override;
+
+    std::uint64_t handle() const { return handle_; }
+    const RpcClient* client() const { return client_.get(); }
+
+private:
+    std::shared_ptr<RpcClient> client_;
+    std::uint64_t handle_;
+    std::string className_;
+};
+
+}  // namespace vyk::rpc

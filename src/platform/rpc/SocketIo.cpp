@@ -1,0 +1,125 @@
+#include "platform/rpc/SocketIo.h"
+
+#include "platform/Dispatch.h"
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace vyk::rpc {
+
+namespace {
+
+bool waitFor(int fd, short events, int timeoutMs)
+{
+    pollfd p{fd, events, 0};
+    for (;;) {
+        const int r = ::poll(&p, 1, timeoutMs);
+        if (r > 0)
+            return true;
+        if (r == 0 || errno != EINTR)
+            return false;
+    }
+}
+
+int connectOne(const addrinfo* ai, int timeoutMs)
+{
+    const int fd = ::socket(ai->ai_family, ai->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, ai->ai_protocol);
+    if (fd < 0)
+        return -1;
+    if (::connect(fd, ai->ai_addr, ai->ai_addrlen) != 0) {
+        int err = errno;
+        if (err == EINPROGRESS && waitFor(fd, POLLOUT, timeoutMs)) {
+            socklen_t len = sizeof err;
+            ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len);
+        } else if (err == EINPROGRESS) {
+            err = ETIMEDOUT;
+        }
+        if (err != 0) {
+            ::close(fd);
+            errno = err;
+            return -1;
+        }
+    }
+    // Calls are small request/reply pairs: send them at once.
+    const int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    return fd;
+}
+
+}  // namespace
+
+int connectTcp(const std::string& host, int port, int timeoutMs)
+{
+    if (port <= 0 || port > 65535)
+        throw DispatchError("Invalid port " + std::to_string(port) + " for application server " + host);
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    const int rc = ::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found);
+    if (rc != 0)
+        throw DispatchError("Cannot resolve application server address " + host + ": " + ::gai_strerror(rc));
+    std::unique_ptr<addrinfo, decltype(&::freeaddrinfo)> list(found, ::freeaddrinfo);
+    int err = 0;
+    for (const addrinfo* ai = found; ai; ai = ai->ai_next) {
+        const int fd = connectOne(ai, timeoutMs);
+        if (fd >= 0)
+            return fd;
+        err = errno;
+    }
+    throw DispatchError("Cannot connect to application server " + host + ":" + std::to_string(port) + ": "
+                        + std::strerror(err));
+}
+
+bool sendAll(int fd, const char* data, std::size_t size, int timeoutMs)
+{
+    while (size > 0) {
+        const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
+        if (n > 0) {
+            data += n;
+            size -= static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitFor(fd, POLLOUT, timeoutMs))
+            continue;
+        return false;
+    }
+    return true;
+}
+
+bool recvAll(int fd, char* data, std::size_t size, int timeoutMs)
+{
+    while (size > 0) {
+        const ssize_t n = ::recv(fd, data, size, 0);
+        if (n > 0) {
+            data += n;
+            size -= static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitFor(fd, POLLIN, timeoutMs))
+            continue;
+        return false;
+    }
+    return true;
+}
+
+void closeSocket(int fd) noexcept
+{
+    if (fd >= 0)
+        ::close(fd);
+}
+
+}  // namespace vyk::rpc
