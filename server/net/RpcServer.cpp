@@ -187,13 +187,12 @@ void RpcServer::run()
                 d->readFrom(*polled[i]);
         for (auto it = d->conns.begin(); it != d->conns.end();) {
             const std::shared_ptr<Connection> c = it->second;
-            if (!c->busy && c->dead) {
-                it = d->conns.erase(it);
-                continue;
-            }
-            if (!c->busy)
+            if (!c->busy && !c->dead)
                 d->dispatchNext(c, pool);
-            ++it;
+            if (!c->busy && c->dead)
+                it = d->conns.erase(it);
+            else
+                ++it;
         }
         d->connections = d->conns.size();
     }

@@ -1,0 +1,322 @@
+#include "ServerFixture.h"
+#include "TestObjects.h"
+
+#include "platform/rpc/SocketIo.h"
+#include "platform/rpc/WireFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include <poll.h>
+#include <sys/socket.h>
+
+namespace vyk::rpc::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Waits (bounded) until cond holds; the server reacts on its own thread.
+template <typename Cond>
+bool eventually(Cond cond)
+{
+    for (int i = 0; i < 400; ++i) {
+        if (cond())
+            return true;
+        std::this_thread::sleep_for(5ms);
+    }
+    return cond();
+}
+
+// A client speaking raw frames, to send what RpcClient never would.
+class RawClient {
+public:
+    explicit RawClient(int port) : fd_(connectTcp("127.0.0.1", port, 2000)) {}
+    ~RawClient() { closeSocket(fd_); }
+
+    void send(const std::string& bytes) { ASSERT_TRUE(sendAll(fd_, bytes.data(), bytes.size(), 2000)); }
+    void send(const Message& m) { send(encodeFrame(m)); }
+
+    // The next reply, or nullopt when the server closed the connection.
+    std::optional<Message> receive()
+    {
+        char header[kFrameHeaderBytes];
+        if (!recvAll(fd_, header, sizeof header, 5000))
+            return std::nullopt;
+        std::string body(frameBodyLength(header), '\0');
+        if (!recvAll(fd_, body.data(), body.size(), 5000))
+            return std::nullopt;
+        return decodeBody(body.data(), body.size(), &ignored_);
+    }
+
+    // True when the server closes the connection (end of stream or reset) within a few
+    // seconds; false when data arrives or nothing happens.
+    bool closedByServer()
+    {
+        pollfd p{fd_, POLLIN, 0};
+        if (::poll(&p, 1, 5000) != 1)
+            return false;
+        char c;
+        return ::recv(fd_, &c, 1, 0) <= 0;
+    }
+
+    void hello(const std::string& secret, std::uint32_t version = kProtocolVersion)
+    {
+        Message m;
+        m.type = MsgType::Hello;
+        m.id = 1;
+        m.version = version;
+        m.text = secret;
+        send(m);
+    }
+
+    // Drops the connection with a reset, as a killed process does.
+    void kill()
+    {
+        const linger hard{1, 0};
+        ::setsockopt(fd_, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+        closeSocket(fd_);
+        fd_ = -1;
+    }
+
+private:
+    struct IgnoreHandles : HandleTable {
+        std::uint64_t handleOf(const DispatchPtr&) override { return 0; }
+        DispatchPtr objectOf(std::uint64_t, const std::string&) override { return nullptr; }
+    } ignored_;
+    int fd_;
+};
+
+Message invoke(std::uint64_t handle, const char* name, std::vector<Variant> args)
+{
+    Message m;
+    m.type = MsgType::Invoke;
+    m.id = 2;
+    m.handle = handle;
+    m.text = name;
+    m.args = std::move(args);
+    return m;
+}
+
+using RpcServerTest = ServerFixture;
+
+TEST_F(RpcServerTest, EveryVariantKindCrossesTheWireUnchanged)
+{
+    const auto client = connect();
+    const DispatchPtr echo = client->createObject(kEchoProgId);
+    Variant grid = VarArrayCreate({1, 2, -1, 0});
+    grid.at(1, -1) = "a";
+    grid.at(1, 0) = 2;
+    grid.at(2, -1) = Variant::null();
+    grid.at(2, 0) = VarArrayOf({1.5, ByteString{"\xb0\xa1"}});
+    Variant oneBased = VarArrayCreate({1, 3});
+    oneBased[2] = std::int64_t(5);
+    const Variant values[] = {
+        Variant(),          Variant::null(),     Variant(true),
+        Variant(false),     Variant(-7),         Variant(2147483647),
+        Variant(std::int64_t(-9007199254740993LL)), Variant(std::int64_t(1)),
+        Variant(0.1),       Variant(DateTime{45296.75}), Variant(std::string("中文 text")),
+        Variant(std::string()), Variant(ByteString{std::string("\xd6\xd0\x00\xce", 4)}),
+        VarArrayOf({}),     oneBased,            grid,
+    };
+    for (const Variant& v : values) {
+        SCOPED_TRACE(v.debugString());
+        const Variant back = echo->call("Echo", {v});
+        // Kinds are checked too: Integer 1 and Int64 1 compare equal but are not the same value.
+        EXPECT_EQ(back.kind(), v.kind());
+        EXPECT_EQ(back.debugString(), v.debugString());
+        EXPECT_EQ(back, v);
+    }
+}
+
+TEST_F(RpcServerTest, ByReferenceArgumentsComeBack)
+{
+    const auto client = connect();
+    const DispatchPtr echo = client->createObject(kEchoProgId);
+    std::vector<Variant> args{"left", VarArrayCreate({0, 1, 0, 2})};
+    echo->callRef("Swap", args);
+    EXPECT_TRUE(args[0].isArray());
+    EXPECT_EQ(args[0].array().count(2), 3);
+    EXPECT_EQ(args[1], Variant("left"));
+
+    std::vector<Variant> out{Variant()};
+    EXPECT_EQ(echo->callRef("Fill", out), Variant(true));
+    ASSERT_EQ(VarArrayDimCount(out[0]), 2);
+    EXPECT_EQ(VarArrayLowBound(out[0], 1), 1);
+    EXPECT_EQ(out[0].at(1, 0), Variant("r1c0"));
+    EXPECT_EQ(out[0].at(2, 1), Variant(21));
+}
+
+TEST_F(RpcServerTest, ServerFailuresArriveAsDispatchErrorWithTheServersMessage)
+{
+    const auto client = connect();
+    const DispatchPtr echo = client->createObject(kEchoProgId);
+    const struct {
+        const char* kind;
+        const char* message;
+    } cases[] = {{"dispatch", "dispatch failure"}, {"variant", "variant failure"}, {"std", "plain failure"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        try {
+            echo->call("Fail", {c.kind});
+            ADD_FAILURE() << "no error";
+        } catch (const DispatchError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+    EXPECT_THROW(echo->call("NoSuchMember"), DispatchError);
+    EXPECT_THROW(client->createObject("No.Such.Class"), DispatchError);
+    // The connection survives failed calls.
+    EXPECT_EQ(echo->call("Echo", {3}), Variant(3));
+}
+
+TEST_F(RpcServerTest, ObjectsTravelAsHandlesAndAreReleasedWithTheirLastProxy)
+{
+    const auto client = connect();
+    const int before = liveEchoObjects;
+    {
+        const DispatchPtr echo = client->createObject(kEchoProgId);
+        const DispatchPtr child = echo->call("Child").toDispatch();
+        EXPECT_EQ(child->className(), "TEchoObject");
+        child->put("Name", "kid");
+        // A proxy sent back reaches the very object on the server.
+        EXPECT_EQ(echo->call("NameOf", {Variant(child)}), Variant("kid"));
+        EXPECT_EQ(child->get("Name"), Variant("kid"));
+        EXPECT_TRUE(eventually([&] { return liveEchoObjects == before + 2; }));
+    }
+    EXPECT_TRUE(eventually([&] { return liveEchoObjects == before; }));
+}
+
+TEST_F(RpcServerTest, ObjectOfAnotherConnectionIsRefusedWithoutHarm)
+{
+    const auto a = connect();
+    const auto b = connect();
+    const DispatchPtr echoA = a->createObject(kEchoProgId);
+    const DispatchPtr echoB = b->createObject(kEchoProgId);
+    EXPECT_THROW(echoA->call("NameOf", {Variant(echoB)}), DispatchError);
+    EXPECT_EQ(echoA->call("Echo", {1}), Variant(1));
+}
+
+TEST_F(RpcServerTest, ClientsAreRefusedWithoutTheRightSecretOrVersion)
+{
+    try {
+        RpcClient::connect("127.0.0.1", port, "wrong");
+        ADD_FAILURE() << "wrong secret accepted";
+    } catch (const DispatchError& e) {
+        EXPECT_STREQ(e.what(), "Authentication failed");
+    }
+
+    RawClient oldVersion(port);
+    oldVersion.hello(kSecret, kProtocolVersion + 1);
+    const auto reply = oldVersion.receive();
+    ASSERT_TRUE(reply);
+    EXPECT_FALSE(reply->ok);
+    EXPECT_TRUE(oldVersion.closedByServer());
+
+    // A call before the handshake is refused and the connection closed.
+    RawClient eager(port);
+    Message create;
+    create.type = MsgType::Create;
+    create.id = 1;
+    create.text = kEchoProgId;
+    eager.send(create);
+    const auto refused = eager.receive();
+    ASSERT_TRUE(refused);
+    EXPECT_FALSE(refused->ok);
+    EXPECT_EQ(refused->value, Variant("Authentication required"));
+    EXPECT_TRUE(eager.closedByServer());
+}
+
+TEST_F(RpcServerTest, MalformedOrOversizedFramesCloseOnlyTheirConnection)
+{
+    const auto bystander = connect();
+    const DispatchPtr echo = bystander->createObject(kEchoProgId);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"garbage body", std::string("\x00\x00\x00\x03\xc1\xc1\xc1", 7)},
+        {"empty frame", std::string(4, '\0')},
+        {"oversized header", std::string("\x7f\xff\xff\xff", 4)},
+        {"bounds lie", std::string("\x00\x00\x00\x04\x91\xdd\xff\xff", 8)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawClient raw(port);
+        raw.hello(kSecret);
+        ASSERT_TRUE(raw.receive());
+        raw.send(c.bytes);
+        EXPECT_TRUE(raw.closedByServer());
+        EXPECT_EQ(echo->call("Echo", {c.name}), Variant(c.name));
+    }
+}
+
+TEST_F(RpcServerTest, ClientKilledMidCallCostsNothingElse)
+{
+    const auto bystander = connect();
+    const DispatchPtr echo = bystander->createObject(kEchoProgId);
+    {
+        RawClient victim(port);
+        victim.hello(kSecret);
+        ASSERT_TRUE(victim.receive());
+        Message create;
+        create.type = MsgType::Create;
+        create.id = 2;
+        create.text = kEchoProgId;
+        victim.send(create);
+        const auto created = victim.receive();
+        ASSERT_TRUE(created && created->ok);
+        victim.send(invoke(1, "Sleep", {200}));
+        victim.kill();
+    }
+    EXPECT_EQ(echo->call("Echo", {"still here"}), Variant("still here"));
+    // The victim's session goes once its call returns; the bystander stays.
+    EXPECT_TRUE(eventually([&] { return server->connectionCount() == 1; }));
+    EXPECT_EQ(echo->call("Sleep", {1}), Variant(1));
+}
+
+TEST_F(RpcServerTest, TwentyClientsAtOnce)
+{
+    constexpr int kClients = 24;
+    std::vector<std::future<int>> results;
+    for (int i = 0; i < kClients; ++i) {
+        results.push_back(std::async(std::launch::async, [this, i] {
+            const auto client = connect();
+            const DispatchPtr echo = client->createObject(kEchoProgId);
+            int sum = 0;
+            for (int k = 0; k < 20; ++k) {
+                echo->call("Sleep", {1});
+                sum += echo->call("Echo", {i * 100 + k}).toInt();
+            }
+            return sum;
+        }));
+    }
+    for (int i = 0; i < kClients; ++i)
+        EXPECT_EQ(results[i].get(), i * 100 * 20 + 190) << "client " << i;
+}
+
+TEST(RpcServerConfig, RefusesToListenBeyondLoopbackWithoutSecret)
+{
+    ServerConfig open;
+    open.host = "0.0.0.0";
+    RpcServer server(open);
+    EXPECT_THROW(server.listen(), std::runtime_error);
+
+    ServerConfig local;
+    RpcServer loopback(local);
+    EXPECT_GT(loopback.listen(), 0);
+}
+
+TEST(RpcServerConfig, StopEndsRunEvenWhenCalledFirst)
+{
+    RpcServer server(ServerConfig{});
+    server.listen();
+    server.stop();
+    auto done = std::async(std::launch::async, [&] { server.run(); });
+    EXPECT_EQ(done.wait_for(5s), std::future_status::ready);
+}
+
+}  // namespace
+}  // namespace vyk::rpc::test
