@@ -1,5 +1,6 @@
 #include "services/CodeConverter.h"
 
+#include "platform/LegacyText.h"
 #include "services/TranslatorU.h"
 
 #include <QApplication>
@@ -63,9 +64,20 @@ Variant TCodeConverter::transElement(int direction, const Variant& v) const
             element = transElement(direction, element);
         return result;
     }
+    case VarKind::Bytes:
+        return transBytes(direction, v.asBytes());
     default:
         return Variant(transScalar(direction, VarToStr(v)));
     }
+}
+
+// Text still in a legacy code page leaves in the other one: GB bytes come back as BIG5 bytes
+// and the other way round.
+Variant TCodeConverter::transBytes(int direction, const ByteString& bytes) const
+{
+    const int from = direction == tdGBToBig5 ? 936 : 950;
+    const int to = direction == tdGBToBig5 ? 950 : 936;
+    return Variant(ByteString{encodeLegacy(transScalar(direction, decodeLegacy(bytes.bytes, from)), to)});
 }
 
 std::string TCodeConverter::transScalar(int direction, const std::string& s) const

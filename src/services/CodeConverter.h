@@ -87,6 +87,7 @@ public:
 private:
     static int opposite(int direction);
     Variant transElement(int direction, const Variant& v) const;
+    Variant transBytes(int direction, const ByteString& bytes) const;
     std::string transScalar(int direction, const std::string& s) const;
     void translateComponent(QObject* component, bool convertContents);
 

@@ -6,7 +6,7 @@ pkg_check_modules(OPENCC REQUIRED IMPORTED_TARGET opencc)
 add_library(Vylanguage SHARED ${CMAKE_CURRENT_SOURCE_DIR}/vylanguage/Vylanguage.cpp)
 set_target_properties(Vylanguage PROPERTIES PREFIX "" OUTPUT_NAME "Vylanguage"
   CXX_VISIBILITY_PRESET hidden)
-target_link_libraries(Vylanguage PRIVATE PkgConfig::OPENCC)
+target_link_libraries(Vylanguage PRIVATE vyk_platform PkgConfig::OPENCC)
 
 add_library(vyk_lang STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/DesignType.h

@@ -1,3 +1,4 @@
+#include "platform/LegacyText.h"
 #include "services/CodeConverter.h"
 #include "services/TranslatorU.h"
 
@@ -87,6 +88,15 @@ TEST(CodeConverter, StrTransCodeConvertsArraysElementByElement)
     const Variant back = c.StrTransCode(vyk::tdGBToBig5, row);
     EXPECT_EQ(back, vyk::VarArrayOf({"廠商", vyk::VarArrayOf({"\x04", "審核", "7"})}));
     EXPECT_EQ(c.StrTransCode(vyk::tdBig5ToGB, back), vyk::VarArrayOf({"厂商", vyk::VarArrayOf({"\x04", "审核", "7"})}));
+}
+
+TEST(CodeConverter, LegacyBytesLeaveInTheOtherCodePage)
+{
+    TCodeConverter c(nullptr, kBig5Interface, VYLANGUAGE_PATH);
+    const vyk::ByteString gb{vyk::encodeLegacy("检验退货单", 936)};
+    const vyk::ByteString big5{vyk::encodeLegacy("檢驗退貨單", 950)};
+    EXPECT_EQ(c.StrTransCode(vyk::tdGBToBig5, gb), Variant(big5));
+    EXPECT_EQ(c.StrTransCode(vyk::tdBig5ToGB, big5), Variant(gb));
 }
 
 TEST(CodeConverter, StrTransCodeReturnsCopiesWhenNothingApplies)

@@ -1,5 +1,8 @@
 #include "services/TranslatorU.h"
 
+#include "platform/LegacyText.h"
+
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -45,4 +48,28 @@ TEST(Translator, LoadFailuresRaiseTheirMessages)
     } catch (const TranslatorError& e) {
         EXPECT_STREQ(e.what(), "Get Library Procedure Address Error!");
     }
+}
+
+TEST(Translator, LibraryDeliversLegacyBytesAndRefusesSaveOrder)
+{
+    void* lib = dlopen(VYLANGUAGE_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(lib, nullptr);
+    using Entry = int (*)(const char*, char*, int);
+    const auto getBig5 = reinterpret_cast<Entry>(dlsym(lib, "GetBIG5Data"));
+    const auto getGb = reinterpret_cast<Entry>(dlsym(lib, "GetGBData"));
+    const auto saveOrder = reinterpret_cast<Entry>(dlsym(lib, "SaveOrder"));
+    ASSERT_TRUE(getBig5 && getGb && saveOrder);
+
+    char buffer[64];
+    const std::string big5 = vyk::encodeLegacy("檢驗單", 950);
+    ASSERT_EQ(getBig5("检验单", buffer, sizeof buffer), int(big5.size()));
+    EXPECT_EQ(std::string(buffer), big5);
+    const std::string gb = vyk::encodeLegacy("检验单", 936);
+    ASSERT_EQ(getGb("檢驗單", buffer, sizeof buffer), int(gb.size()));
+    EXPECT_EQ(std::string(buffer), gb);
+    // Too small a buffer: the result is cut and NUL-terminated, the full length still answered.
+    EXPECT_EQ(getBig5("检验单", buffer, 3), int(big5.size()));
+    EXPECT_EQ(std::string(buffer), big5.substr(0, 2));
+    EXPECT_EQ(saveOrder("x", buffer, sizeof buffer), -1);
+    dlclose(lib);
 }

@@ -1,6 +1,8 @@
 // Simplified/traditional conversion for the plug-in, on OpenCC.
 #include "Vylanguage.h"
 
+#include "platform/LegacyText.h"
+
 #include <opencc/opencc.h>
 
 #include <algorithm>
@@ -41,19 +43,32 @@ int deliver(const std::string& result, char* out, int outSize)
     return static_cast<int>(result.size());
 }
 
-int convertWith(const char* config, const char* text, char* out, int outSize)
+bool convert(const char* config, const char* text, std::string& result)
 {
     if (!text)
-        return -1;
+        return false;
     opencc_t handle = converter(config);
     if (!isOpen(handle))
-        return -1;
+        return false;
     char* converted = opencc_convert_utf8(handle, text, std::strlen(text));
     if (!converted)
-        return -1;
-    const std::string result(converted);
+        return false;
+    result = converted;
     opencc_convert_utf8_free(converted);
-    return deliver(result, out, outSize);
+    return true;
+}
+
+int convertWith(const char* config, const char* text, char* out, int outSize)
+{
+    std::string result;
+    return convert(config, text, result) ? deliver(result, out, outSize) : -1;
+}
+
+// The converted text in the code page's bytes; characters the code page lacks become '?'.
+int encodeWith(const char* config, int codePage, const char* text, char* out, int outSize)
+{
+    std::string result;
+    return convert(config, text, result) ? deliver(vyk::encodeLegacy(result, codePage), out, outSize) : -1;
 }
 
 }  // namespace
@@ -68,6 +83,16 @@ __attribute__((visibility("default"))) int GBtoBIG5(const char* text, char* out,
 __attribute__((visibility("default"))) int BIG5toGB(const char* text, char* out, int outSize)
 {
     return convertWith(kToSimplified, text, out, outSize);
+}
+
+__attribute__((visibility("default"))) int GetBIG5Data(const char* text, char* out, int outSize)
+{
+    return encodeWith(kToTraditional, 950, text, out, outSize);
+}
+
+__attribute__((visibility("default"))) int GetGBData(const char* text, char* out, int outSize)
+{
+    return encodeWith(kToSimplified, 936, text, out, outSize);
 }
 
 __attribute__((visibility("default"))) int SaveOrder(const char*, char*, int)
