@@ -1,0 +1,212 @@
+#include "platform/vcl/Control.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPalette>
+
+#include <algorithm>
+
+namespace {
+
+// The published controls among a widget's direct children, in tab order.
+QList<TControl*> tabSiblings(QWidget* parent)
+{
+    QList<TControl*> list;
+    if (!parent)
+        return list;
+    for (QObject* o : parent->children())
+        if (auto* c = dynamic_cast<TControl*>(o); c && o->isWidgetType())
+            list << c;
+    return list;
+}
+
+const char* const kTabOrderProperty = "_vcl_taborder";
+
+} // namespace
+
+TControl::TControl(TComponent* owner, TColor defaultColor) : TComponent(owner), color_(defaultColor)
+{
+}
+
+void TControl::initControl()
+{
+    QWidget* w = widget();
+    font_ = new TFont(w);
+    QObject::connect(font_, &TFont::changed, w, [this] { applyFont(); });
+    applyFont();
+    const auto siblings = tabSiblings(w->parentWidget());
+    w->setProperty(kTabOrderProperty, int(siblings.size()) - 1);
+    PublishEvents({QStringLiteral("OnClick"), QStringLiteral("OnDblClick"),
+                   QStringLiteral("OnEnter"), QStringLiteral("OnExit"),
+                   QStringLiteral("OnKeyDown"), QStringLiteral("OnKeyPress"),
+                   QStringLiteral("OnKeyUp"), QStringLiteral("OnMouseDown"),
+                   QStringLiteral("OnMouseUp")});
+}
+
+void TControl::SetBounds(int left, int top, int width, int height)
+{
+    widget()->setGeometry(left, top, width, height);
+}
+
+void TControl::SetHint(const QString& hint)
+{
+    hint_ = hint;
+    widget()->setToolTip(showHint_ ? hint_ : QString());
+}
+
+void TControl::SetShowHint(bool show)
+{
+    showHint_ = show;
+    widget()->setToolTip(showHint_ ? hint_ : QString());
+}
+
+int TControl::TabOrder() const
+{
+    const QVariant v = widget()->property(kTabOrderProperty);
+    return v.isValid() ? v.toInt() : -1;
+}
+
+void TControl::SetTabOrder(int order)
+{
+    QWidget* parent = widget()->parentWidget();
+    QList<TControl*> list = tabSiblings(parent);
+    std::stable_sort(list.begin(), list.end(),
+                     [](TControl* a, TControl* b) { return a->TabOrder() < b->TabOrder(); });
+    list.removeOne(this);
+    list.insert(std::clamp<qsizetype>(order, 0, list.size()), this);
+    for (qsizetype i = 0; i < list.size(); ++i)
+        list[i]->widget()->setProperty(kTabOrderProperty, int(i));
+    for (qsizetype i = 1; i < list.size(); ++i)
+        QWidget::setTabOrder(list[i - 1]->widget(), list[i]->widget());
+}
+
+void TControl::SetTabStop(bool stop)
+{
+    QWidget* w = widget();
+    Qt::FocusPolicy p = w->focusPolicy();
+    if (p == Qt::NoFocus && !stop)
+        return;
+    w->setFocusPolicy(stop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void TControl::SetColor(TColor color)
+{
+    color_ = color;
+    applyColor();
+}
+
+void TControl::SetFont(TFont* font)
+{
+    if (font && font != font_)
+        font_->Assign(*font);
+}
+
+void TControl::applyFont()
+{
+    QWidget* w = widget();
+    w->setFont(font_->toQFont(w->font()));
+    QPalette pal = w->palette();
+    const QColor text = ColorToQColor(font_->Color());
+    pal.setColor(QPalette::WindowText, text);
+    pal.setColor(QPalette::Text, text);
+    pal.setColor(QPalette::ButtonText, text);
+    w->setPalette(pal);
+}
+
+void TControl::applyColor()
+{
+    QWidget* w = widget();
+    QPalette pal = w->palette();
+    pal.setColor(w->backgroundRole(), ColorToQColor(color_));
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+bool TControl::CanFocus() const
+{
+    const QWidget* w = widget();
+    return w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus;
+}
+
+void TControl::SetFocus()
+{
+    QWidget* w = widget();
+    if (QWidget* win = w->window(); win && !win->isActiveWindow())
+        win->activateWindow();
+    w->setFocus(Qt::OtherFocusReason);
+}
+
+void TControl::DoEnter()
+{
+    Fire(QStringLiteral("OnEnter"));
+}
+
+void TControl::DoExit()
+{
+    Fire(QStringLiteral("OnExit"));
+}
+
+bool TControl::dispatchKey(QKeyEvent* event)
+{
+    if (replaying_)
+        return false;
+    QObject* me = self();
+    // A form with KeyPreview sees the key first, as the sender of its own key events.
+    auto* form = dynamic_cast<TControl*>(widget()->window());
+    if (form == this || (form && !form->previewKeys()))
+        form = nullptr;
+    const bool release = event->type() == QEvent::KeyRelease;
+    const QString downName = release ? QStringLiteral("OnKeyUp") : QStringLiteral("OnKeyDown");
+    QVariantList args{VirtualKeyOf(event->key()), ShiftStateOf(event->modifiers())};
+    if (form && form->Fire(downName, form->self(), args) && args.value(0).toInt() == 0)
+        return true;
+    if (Fire(downName, me, args) && args.value(0).toInt() == 0)
+        return true;
+    if (release || event->text().isEmpty())
+        return false;
+    QVariantList press{event->text().at(0)};
+    const bool previewed = form && form->Fire(QStringLiteral("OnKeyPress"), form->self(), press);
+    const bool handled = Fire(QStringLiteral("OnKeyPress"), me, press);
+    if (!previewed && !handled)
+        return false;
+    const QChar key = press.value(0).toChar();
+    if (key.isNull())
+        return true;  // the handler swallowed the key
+    if (key != event->text().at(0)) {
+        // The handler replaced the character: deliver the replacement instead.
+        QKeyEvent replaced(QEvent::KeyPress, event->key(), event->modifiers(), QString(key));
+        replaying_ = true;
+        QApplication::sendEvent(widget(), &replaced);
+        replaying_ = false;
+        return true;
+    }
+    return false;
+}
+
+bool TControl::dispatchVclEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        return dispatchKey(static_cast<QKeyEvent*>(event));
+    case QEvent::MouseButtonPress:
+        pressed_ = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+        break;
+    case QEvent::MouseButtonRelease: {
+        auto* me = static_cast<QMouseEvent*>(event);
+        const bool click = pressed_ && me->button() == Qt::LeftButton
+                           && widget()->rect().contains(me->position().toPoint());
+        pressed_ = false;
+        if (click && clickFromMouse())
+            Fire(QStringLiteral("OnClick"));
+        break;
+    }
+    case QEvent::MouseButtonDblClick:
+        Fire(QStringLiteral("OnDblClick"));
+        break;
+    default:
+        break;
+    }
+    return false;
+}

@@ -1,0 +1,144 @@
+#include "platform/vcl/Dialogs.h"
+
+#include "platform/vcl/VclTypes.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+
+#include <array>
+#include <utility>
+
+namespace {
+
+TMessageResponder& messageResponder()
+{
+    static TMessageResponder responder;
+    return responder;
+}
+
+TInputResponder& inputResponder()
+{
+    static TInputResponder responder;
+    return responder;
+}
+
+struct ButtonMap {
+    TMsgDlgBtn vcl;
+    QMessageBox::StandardButton qt;
+    int result;
+};
+
+constexpr std::array<ButtonMap, 10> kButtons{{
+    {mbYes, QMessageBox::Yes, mrYes},
+    {mbNo, QMessageBox::No, mrNo},
+    {mbOK, QMessageBox::Ok, mrOk},
+    {mbCancel, QMessageBox::Cancel, mrCancel},
+    {mbAbort, QMessageBox::Abort, mrAbort},
+    {mbRetry, QMessageBox::Retry, mrRetry},
+    {mbIgnore, QMessageBox::Ignore, mrIgnore},
+    {mbAll, QMessageBox::YesToAll, mrAll},
+    {mbNoToAll, QMessageBox::NoToAll, mrNoToAll},
+    {mbHelp, QMessageBox::Help, mrNone},
+}};
+
+QMessageBox::Icon iconOf(TMsgDlgType type)
+{
+    switch (type) {
+    case TMsgDlgType::mtWarning:
+        return QMessageBox::Warning;
+    case TMsgDlgType::mtError:
+        return QMessageBox::Critical;
+    case TMsgDlgType::mtInformation:
+        return QMessageBox::Information;
+    case TMsgDlgType::mtConfirmation:
+        return QMessageBox::Question;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+} // namespace
+
+TMessageResponder SetMessageResponder(TMessageResponder responder)
+{
+    return std::exchange(messageResponder(), std::move(responder));
+}
+
+TInputResponder SetInputResponder(TInputResponder responder)
+{
+    return std::exchange(inputResponder(), std::move(responder));
+}
+
+int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons,
+               const QString& caption, QWidget* parent)
+{
+    if (buttons == 0)
+        buttons = mbOK;
+    const QString title = caption.isEmpty() ? QApplication::applicationName() : caption;
+    if (const TMessageResponder& r = messageResponder())
+        return r({title, text, type, buttons});
+    QMessageBox box(iconOf(type), title, text, QMessageBox::NoButton, parent);
+    for (const ButtonMap& b : kButtons)
+        if (buttons & b.vcl)
+            box.addButton(b.qt);
+    const auto pressed = QMessageBox::StandardButton(box.exec());
+    for (const ButtonMap& b : kButtons)
+        if (b.qt == pressed)
+            return b.result;
+    return mrCancel;
+}
+
+bool InputQuery(const QString& caption, const QString& prompt, QString& value)
+{
+    if (const TInputResponder& r = inputResponder()) {
+        QString answer = value;
+        if (!r(caption, prompt, answer))
+            return false;
+        value = answer;
+        return true;
+    }
+    bool ok = false;
+    const QString answer =
+        QInputDialog::getText(nullptr, caption, prompt, QLineEdit::Normal, value, &ok);
+    if (ok)
+        value = answer;
+    return ok;
+}
+
+QString InputBox(const QString& caption, const QString& prompt, const QString& defaultValue)
+{
+    QString value = defaultValue;
+    return InputQuery(caption, prompt, value) ? value : defaultValue;
+}
+
+void DialogOfLetter(QChar letter, TMsgDlgType& type, TMsgDlgButtons& buttons)
+{
+    switch (letter.toUpper().unicode()) {
+    case 'C':
+    case 'W':
+        type = TMsgDlgType::mtWarning;
+        buttons = mbOKCancel;
+        return;
+    case 'D':
+        type = TMsgDlgType::mtWarning;
+        buttons = mbYesNoCancel;
+        return;
+    case 'E':
+        type = TMsgDlgType::mtError;
+        buttons = mbOK;
+        return;
+    case 'I':
+        type = TMsgDlgType::mtInformation;
+        buttons = mbOK;
+        return;
+    case 'Q':
+        type = TMsgDlgType::mtConfirmation;
+        buttons = mbOKCancel;
+        return;
+    default:
+        type = TMsgDlgType::mtCustom;
+        buttons = mbOK;
+        return;
+    }
+}
