@@ -1,0 +1,95 @@
+#include "platform/IniFile.h"
+#include "platform/Registry.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace vyk {
+namespace {
+
+TEST(IniFile, KeepsOrderAndLooksUpIgnoringCase) {
+    IniFile ini;
+    ini.parse("; comment\n[Server Information]\nComputerName=a;b;\nServerPort=211\n"
+              "[WorkDLLPath]\nz=/z\na=\\a\n[server information]\nExtra=1\n");
+    ASSERT_EQ(ini.sections().size(), 2u);
+    EXPECT_EQ(ini.sections()[0].name, "Server Information");
+    EXPECT_EQ(ini.readString("SERVER INFORMATION", "computername", "x"), "a;b;");
+    EXPECT_EQ(ini.readString("Server Information", "Extra", ""), "1");  // merged section
+    const std::vector<IniFile::Entry> expected{{"z", "/z"}, {"a", "\\a"}};
+    EXPECT_EQ(ini.entries("WorkDLLPath"), expected);
+    EXPECT_EQ(ini.readString("Nope", "Key", "dflt"), "dflt");
+    EXPECT_EQ(ini.firstBadLine(), 0);
+}
+
+TEST(IniFile, MalformedLinesAreSkippedAndTheRestRead) {
+    IniFile ini;
+    ini.parse("[A]\nk1=v1\nthis line has no equals\n[B\nk2=v2\n");
+    EXPECT_EQ(ini.firstBadLine(), 3);
+    EXPECT_EQ(ini.readString("A", "k1", ""), "v1");
+    EXPECT_EQ(ini.readString("A", "k2", ""), "v2");  // the broken header opened no section
+    EXPECT_FALSE(ini.hasSection("B"));
+}
+
+TEST(IniFile, IntegersFallBackOnAnythingNotWhollyANumber) {
+    IniFile ini;
+    ini.parse("[S]\nplain=211\nplus=+7\nneg=-3\ntext=abc\nmixed=12abc\nempty=\ndouble=+-4\n");
+    const struct { const char* key; int expected; } cases[] = {
+        {"plain", 211}, {"plus", 7}, {"neg", -3}, {"text", 99},
+        {"mixed", 99}, {"empty", 99}, {"double", 99}, {"missing", 99},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(ini.readInteger("S", c.key, 99), c.expected);
+    }
+}
+
+TEST(IniFile, UnreadableFileIsReported) {
+    IniFile ini;
+    EXPECT_FALSE(ini.load("/nonexistent/dir/file.ini"));
+    EXPECT_TRUE(ini.sections().empty());
+}
+
+class RegistryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        path_ = dir_.filePath("registry.ini").toStdString();
+        setenv("VYK_REGISTRY", path_.c_str(), 1);
+    }
+    void TearDown() override { unsetenv("VYK_REGISTRY"); }
+    void write(const std::string& text) { std::ofstream(path_) << text; }
+
+    QTemporaryDir dir_;
+    std::string path_;
+};
+
+TEST_F(RegistryTest, ReadsValuesOfTheNamedKey) {
+    write("[Software\\Other]\nClientPath=/wrong\n"
+          "[Software\\Vyk\\Tolvane]\nClientPath=/opt/vyk/\nProfileType=1\n");
+    RegistryKey key;
+    ASSERT_TRUE(key.open("SOFTWARE\\vyk\\tolvane"));
+    EXPECT_EQ(key.readString("clientpath"), "/opt/vyk/");
+    EXPECT_EQ(key.readString("ProfileType"), "1");
+    EXPECT_EQ(key.readString("ServerPath"), std::nullopt);
+}
+
+TEST_F(RegistryTest, MissingFileOrKeyCannotBeOpened) {
+    RegistryKey key;
+    EXPECT_FALSE(key.open(kTolvaneKey));  // no file yet
+    write("[Software\\Other]\nA=1\n");
+    EXPECT_FALSE(key.open(kTolvaneKey));
+    EXPECT_FALSE(key.isOpen());
+    EXPECT_EQ(key.readString("A"), std::nullopt);
+}
+
+TEST_F(RegistryTest, DefaultFileWhenEnvironmentIsUnset) {
+    unsetenv("VYK_REGISTRY");
+    EXPECT_EQ(RegistryKey::registryFile(), "/etc/vyk/registry.ini");
+}
+
+}  // namespace
+}  // namespace vyk
