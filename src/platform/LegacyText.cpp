@@ -1,6 +1,7 @@
 #include "platform/LegacyText.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <iconv.h>
 
 namespace vyk {
@@ -51,6 +52,22 @@ std::size_t utf8SequenceLength(unsigned char lead) {
 }
 
 }  // namespace
+
+int systemCodePage() {
+    if (const char* env = std::getenv("VYK_SYSCODEPAGE"); env && *env) {
+        const std::string_view v(env);
+        return v == "936" ? 936 : v == "950" ? 950 : 437;
+    }
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* env = std::getenv(name);
+        if (!env || !*env) continue;
+        const std::string_view locale(env);
+        if (locale.starts_with("zh_CN")) return 936;
+        if (locale.starts_with("zh_TW") || locale.starts_with("zh_HK")) return 950;
+        return 437;
+    }
+    return 437;
+}
 
 bool isSupportedCodePage(int codePage) {
     return codePage == 936 || codePage == 950 || codePage == 437;

@@ -17,6 +17,11 @@ public:
     using std::invalid_argument::invalid_argument;
 };
 
+// The system's ANSI code page: VYK_SYSCODEPAGE when set, else from the locale (LC_ALL, then
+// LC_CTYPE, then LANG): zh_CN 936, zh_TW and zh_HK 950. Anything else, including an override
+// other than 936 or 950, is 437.
+int systemCodePage();
+
 // The iconv name of a code page ("GBK", "BIG5", "CP437"); raises CodePageError for others.
 const char* codePageCharset(int codePage);
 bool isSupportedCodePage(int codePage);

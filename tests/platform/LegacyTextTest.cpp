@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 namespace vyk {
 namespace {
 
@@ -55,6 +58,37 @@ TEST(LegacyText, UnknownCodePageIsAnError) {
     EXPECT_FALSE(isSupportedCodePage(1252));
     EXPECT_THROW(encodeLegacy("a", 1252), CodePageError);
     EXPECT_THROW(decodeLegacy("a", 0), CodePageError);
+}
+
+TEST(LegacyText, SystemCodePageFromOverrideOrLocale) {
+    const struct {
+        const char* override;
+        const char* lcAll;
+        const char* lang;
+        int expected;
+    } cases[] = {
+        {nullptr, nullptr, "zh_CN.UTF-8", 936},
+        {nullptr, nullptr, "zh_TW.UTF-8", 950},
+        {nullptr, nullptr, "zh_HK.Big5", 950},
+        {nullptr, "zh_TW.UTF-8", "zh_CN.UTF-8", 950},  // LC_ALL wins over LANG
+        {nullptr, nullptr, "en_US.UTF-8", 437},
+        {nullptr, nullptr, nullptr, 437},
+        {"950", nullptr, "zh_CN.UTF-8", 950},
+        {"1252", nullptr, "zh_CN.UTF-8", 437},  // only 936 and 950 survive
+    };
+    auto set = [](const char* name, const char* value) {
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.lang ? c.lang : "-") + " / " + (c.override ? c.override : "-"));
+        set("VYK_SYSCODEPAGE", c.override);
+        set("LC_ALL", c.lcAll);
+        unsetenv("LC_CTYPE");
+        set("LANG", c.lang);
+        EXPECT_EQ(systemCodePage(), c.expected);
+    }
+    unsetenv("VYK_SYSCODEPAGE");
 }
 
 }  // namespace
