@@ -4,22 +4,30 @@
 
 namespace vyk::rpc::test {
 
-void ServerFixture::SetUp()
+namespace {
+
+ServerConfig withTestDefaults(ServerConfig config)
 {
     registerTestClasses();
     config.secret = kSecret;
     config.maxFrameBytes = 1 << 20;
-    server = std::make_unique<RpcServer>(config);
-    port = server->listen();
-    thread_ = std::thread([this] { server->run(); });
+    return config;
 }
 
-void ServerFixture::TearDown()
+}  // namespace
+
+TestServer::TestServer(ServerConfig config) : server_(withTestDefaults(std::move(config)))
 {
-    server->stop();
+    port_ = server_.listen();
+    thread_ = std::thread([this] { server_.run(); });
+}
+
+TestServer::~TestServer()
+{
+    server_.stop();
     thread_.join();
 }
 
-std::shared_ptr<RpcClient> ServerFixture::connect() const { return RpcClient::connect("127.0.0.1", port, kSecret); }
+std::shared_ptr<RpcClient> TestServer::connect() const { return RpcClient::connect("127.0.0.1", port_, kSecret); }
 
 }  // namespace vyk::rpc::test

@@ -11,20 +11,31 @@
 
 namespace vyk::rpc::test {
 
-class ServerFixture : public ::testing::Test {
-protected:
-    static constexpr const char* kSecret = "correct horse";
+inline constexpr const char* kSecret = "correct horse";
 
-    void SetUp() override;
-    void TearDown() override;
+// A server running on its own thread; registers the test classes.
+class TestServer {
+public:
+    explicit TestServer(ServerConfig config = {});
+    ~TestServer();
+
     std::shared_ptr<RpcClient> connect() const;
-
-    ServerConfig config;
-    std::unique_ptr<RpcServer> server;
-    int port = 0;
+    int port() const { return port_; }
+    RpcServer& server() { return server_; }
 
 private:
+    RpcServer server_;
+    int port_ = 0;
     std::thread thread_;
+};
+
+class ServerFixture : public ::testing::Test {
+protected:
+    std::shared_ptr<RpcClient> connect() const { return running.connect(); }
+
+    TestServer running;
+    RpcServer* server = &running.server();
+    const int port = running.port();
 };
 
 }  // namespace vyk::rpc::test
