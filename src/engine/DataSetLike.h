@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vyk {
+class Variant;
+}
+
+// The cursor a report walks. A client dataset implements it; the engine only needs field
+// names, a movable cursor with a record number (to notice a step back) and field values.
+class TDataSetLike {
+public:
+    virtual ~TDataSetLike() = default;
+
+    virtual std::string name() const = 0;
+    virtual std::vector<std::string> fieldNames() const = 0;
+    virtual bool isActive() const = 0;
+    virtual int recordCount() const = 0;
+    // 1-based position of the cursor; 0 when the dataset is empty.
+    virtual int recNo() const = 0;
+    virtual void first() = 0;
+    virtual void next() = 0;
+    virtual void prior() = 0;
+    virtual bool eof() const = 0;
+    virtual bool bof() const = 0;
+    virtual bool hasField(const std::string& field) const = 0;
+    // Value of the current record; raises std::out_of_range for an unknown field.
+    virtual vyk::Variant fieldValue(const std::string& field) const = 0;
+    std::string fieldText(const std::string& field) const;
+};

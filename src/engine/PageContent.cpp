@@ -1,0 +1,80 @@
+#include "engine/PageContent.h"
+
+#include <QPainter>
+#include <QTextOption>
+
+QFont fontAt96Dpi(const QFont& font)
+{
+    static const QImage reference = [] {
+        QImage img(1, 1, QImage::Format_RGB32);
+        img.setDotsPerMeterX(3780);
+        img.setDotsPerMeterY(3780);
+        return img;
+    }();
+    return QFont(font, &reference);
+}
+
+namespace {
+
+void drawText(const TPageItem& item, QPainter& painter)
+{
+    if (item.background.isValid())
+        painter.fillRect(item.rect, item.background);
+    painter.setFont(fontAt96Dpi(item.font));
+    painter.setPen(item.color);
+    int flags = item.alignment ? item.alignment : int(Qt::AlignLeft | Qt::AlignTop);
+    if (item.wordWrap)
+        flags |= Qt::TextWordWrap;
+    painter.drawText(item.rect, flags, item.text);
+}
+
+void drawShape(const TPageItem& item, QPainter& painter)
+{
+    painter.setPen(item.pen);
+    painter.setBrush(item.brush);
+    const QRectF& r = item.rect;
+    switch (item.shape) {
+    case TPageItem::Circle: painter.drawEllipse(r); break;
+    case TPageItem::HorLine: painter.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y())); break;
+    case TPageItem::VertLine: painter.drawLine(QPointF(r.center().x(), r.top()), QPointF(r.center().x(), r.bottom())); break;
+    case TPageItem::RoundRect: painter.drawRoundedRect(r, 8, 8); break;
+    default: painter.drawRect(r); break;
+    }
+    painter.setBrush(Qt::NoBrush);
+}
+
+void drawImage(const TPageItem& item, QPainter& painter)
+{
+    if (item.image.isNull())
+        return;
+    if (item.stretchImage) {
+        painter.drawImage(item.rect, item.image);
+        return;
+    }
+    // Unstretched pictures keep their 96-dpi size and are clipped to the control.
+    painter.save();
+    painter.setClipRect(item.rect);
+    painter.drawImage(item.rect.topLeft(), item.image);
+    painter.restore();
+}
+
+}  // namespace
+
+void drawPageItem(const TPageItem& item, QPainter& painter)
+{
+    switch (item.kind) {
+    case TPageItem::Text: drawText(item, painter); break;
+    case TPageItem::Image: drawImage(item, painter); break;
+    case TPageItem::Shape: drawShape(item, painter); break;
+    case TPageItem::Bars:
+        for (const QRectF& b : item.bars)
+            painter.fillRect(b, item.color);
+        break;
+    }
+}
+
+void drawPageContent(const TPageContent& page, QPainter& painter)
+{
+    for (const TPageItem& item : page.items)
+        drawPageItem(item, painter);
+}

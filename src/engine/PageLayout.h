@@ -1,0 +1,43 @@
+#pragma once
+
+#include <vector>
+
+struct TPageItem;
+
+// Vertical space of one report page, in dots: bands are placed top-down between top and
+// bottom, keeping `reserved` dots free at the bottom for the bands that close the page.
+class TPageSpace {
+public:
+    TPageSpace() = default;
+    TPageSpace(double top, double bottom) : top_(top), bottom_(bottom), y_(top) {}
+
+    double top() const { return top_; }
+    double bottom() const { return bottom_; }
+    double y() const { return y_; }
+    bool isEmpty() const { return y_ <= top_; }
+    double remaining(double reserved = 0) const { return bottom_ - reserved - y_; }
+    // True when h fits above the reserve; a band never fits a negative remainder.
+    bool fits(double h, double reserved = 0) const { return h <= remaining(reserved); }
+    // Places h dots and returns the y where they start.
+    double place(double h);
+
+private:
+    double top_ = 0;
+    double bottom_ = 0;
+    double y_ = 0;
+};
+
+// How far the prepared controls of a band reach below its design height (0 when they fit).
+int bandStretch(int designHeight, const std::vector<TPageItem>& items);
+
+// Where report pages go on sheets. With the half-page style two report pages share a sheet:
+// odd pages the upper half, even pages the lower half.
+struct THalfPageMap {
+    bool halfPage = false;
+    double sheetLength = 0;  // dots
+
+    int sheetOf(int reportPage) const { return halfPage ? (reportPage + 1) / 2 : reportPage; }
+    double offsetOf(int reportPage) const { return halfPage && reportPage % 2 == 0 ? sheetLength / 2 : 0; }
+    double pageLength() const { return halfPage ? sheetLength / 2 : sheetLength; }
+    bool startsSheet(int reportPage) const { return !halfPage || reportPage % 2 == 1; }
+};

@@ -1,0 +1,100 @@
+#include "engine/Printables.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <QFontMetricsF>
+
+#include "engine/DataSetLike.h"
+
+TQRPrintable::TQRPrintable(QObject* parent) : QObject(parent) {}
+
+void TQRPrintable::setGeometry(int left, int top, int width, int height)
+{
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+}
+
+TQRCustomText::TQRCustomText(QObject* parent) : TQRPrintable(parent)
+{
+    font_.setFamily(QStringLiteral("宋体"));
+    font_.setPointSizeF(9);
+}
+
+void TQRCustomText::prepareItems(TPrintContext& context, std::vector<TPageItem>& out)
+{
+    QString text = printText(context);
+    if (onPrint)
+        onPrint(this, text);
+
+    TPageItem item;
+    item.kind = TPageItem::Text;
+    item.text = text;
+    item.font = font_;
+    item.alignment = alignment_;
+    item.wordWrap = wordWrap_;
+    item.background = background();
+    double w = width();
+    double h = height();
+    const QFontMetricsF fm(fontAt96Dpi(font_));
+    if (autoSize_ && !wordWrap_)
+        w = std::max(w, std::ceil(fm.horizontalAdvance(text)));
+    if (wordWrap_ && autoStretch_) {
+        const QRectF need = fm.boundingRect(QRectF(0, 0, w, 1e6), Qt::TextWordWrap | alignment_, text);
+        h = std::max(h, std::ceil(need.height()));
+    }
+    item.rect = QRectF(left(), top(), w, h);
+    out.push_back(std::move(item));
+}
+
+QString TQRDBText::printText(TPrintContext& context)
+{
+    TDataSetLike* ds = context.dataSet(dataSet_);
+    if (!ds)
+        throw std::runtime_error(objectName().toStdString() + ": no dataset '" + dataSet_.toStdString() + "'");
+    if (dataField_.isEmpty() || !ds->isActive() || ds->recordCount() == 0)
+        return {};
+    return QString::fromStdString(ds->fieldText(dataField_.toStdString()));
+}
+
+void TVyQRDBText::setTextType(int t)
+{
+    textType_ = t;
+    if (onTextTypeChanged)
+        onTextTypeChanged(this);
+}
+
+TQRMemo::TQRMemo(QObject* parent) : TQRCustomText(parent)
+{
+    setWordWrap(true);
+}
+
+QString TQRExpr::printText(TPrintContext& context)
+{
+    return context.evaluate(expression_);
+}
+
+void TQRImage::prepareItems(TPrintContext&, std::vector<TPageItem>& out)
+{
+    TPageItem item;
+    item.kind = TPageItem::Image;
+    item.image = picture_;
+    item.stretchImage = stretch_;
+    QSizeF size(width(), height());
+    if (autoSize_ && !stretch_ && !picture_.isNull())
+        size = picture_.size();
+    item.rect = QRectF(QPointF(left(), top()), size);
+    out.push_back(std::move(item));
+}
+
+void TQRShape::prepareItems(TPrintContext&, std::vector<TPageItem>& out)
+{
+    TPageItem item;
+    item.kind = TPageItem::Shape;
+    item.shape = shape_;
+    item.pen = QPen(Qt::black, penWidth_);
+    item.brush = brushColor_.isValid() ? QBrush(brushColor_) : QBrush(Qt::NoBrush);
+    item.rect = QRectF(left(), top(), width(), height());
+    out.push_back(std::move(item));
+}

@@ -1,0 +1,149 @@
+#include "engine/QRPrinter.h"
+
+#include <QFile>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "engine/PageContent.h"
+#include "engine/PageDescription.h"
+
+TQRPrinter::TQRPrinter(QObject* parent) : QObject(parent) {}
+
+void TQRPrinter::clear()
+{
+    pages_.clear();
+}
+
+void TQRPrinter::addPage(const TPageContent& content)
+{
+    QPicture picture;
+    QPainter painter(&picture);
+    drawPageContent(content, painter);
+    painter.end();
+    picture.setBoundingRect(QRect(0, 0, qRound(content.widthDots), qRound(content.heightDots)));
+    pages_.push_back(std::move(picture));
+    Q_EMIT pageAvailable(pageCount());
+}
+
+QPicture TQRPrinter::page(int n) const
+{
+    if (n < 1 || n > pageCount())
+        return QPicture();
+    return pages_[static_cast<std::size_t>(n - 1)];
+}
+
+void TQRPrinter::setPaper(int widthTenths, int lengthTenths)
+{
+    paperWidth_ = widthTenths;
+    paperLength_ = lengthTenths;
+}
+
+QSizeF TQRPrinter::paperSizeDots() const
+{
+    return QSizeF(TPageDescription::tenthsToDots(paperWidth_), TPageDescription::tenthsToDots(paperLength_));
+}
+
+double TQRPrinter::textHeight(const QFont& font, const QString& text) const
+{
+    return QFontMetricsF(fontAt96Dpi(font)).boundingRect(text).height();
+}
+
+bool TQRPrinter::paintPage(int n, QPainter& painter) const
+{
+    if (n < 1 || n > pageCount())
+        return false;
+    painter.fillRect(QRectF(QPointF(0, 0), paperSizeDots()), Qt::white);
+    painter.drawPicture(0, 0, pages_[static_cast<std::size_t>(n - 1)]);
+    return true;
+}
+
+QImage TQRPrinter::renderPage(int n, int dpi) const
+{
+    if (n < 1 || n > pageCount() || dpi < 1)
+        return QImage();
+    const double scale = dpi / 96.0;
+    const QSizeF size = paperSizeDots() * scale;
+    QImage image(qRound(size.width()), qRound(size.height()), QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.scale(scale, scale);
+    paintPage(n, painter);
+    return image;
+}
+
+bool TQRPrinter::print(QPrinter& printer)
+{
+    lastError_.clear();
+    const double w = paperWidth_ / 10.0, l = paperLength_ / 10.0;
+    const bool landscape = w > l;
+    const QPageSize size(landscape ? QSizeF(l, w) : QSizeF(w, l), QPageSize::Millimeter);
+    printer.setFullPage(true);
+    printer.setPageLayout(QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                      QMarginsF(0, 0, 0, 0)));
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        lastError_ = QStringLiteral("Cannot start printing on %1").arg(printer.printerName().isEmpty()
+                                                                         ? printer.outputFileName()
+                                                                         : printer.printerName());
+        return false;
+    }
+    painter.scale(printer.logicalDpiX() / 96.0, printer.logicalDpiY() / 96.0);
+    for (int n = 1; n <= pageCount(); ++n) {
+        if (n > 1)
+            printer.newPage();
+        paintPage(n, painter);
+    }
+    return painter.end();
+}
+
+bool TQRPrinter::printToPrinter(const QString& fallbackFile)
+{
+    const QStringList names = QPrinterInfo::availablePrinterNames();
+    if (names.isEmpty())
+        return printToFile(fallbackFile, Pdf);
+    QPrinter printer(QPrinter::HighResolution);
+    if (printerIndex_ >= 0 && printerIndex_ < names.size())
+        printer.setPrinterName(names.at(printerIndex_));
+    return print(printer);
+}
+
+bool TQRPrinter::printToFile(const QString& path, FileKind kind)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    if (kind == Pdf) {
+        printer.setOutputFileName(path);
+        return print(printer);
+    }
+    // Qt writes no PostScript any more: write a PDF and convert it with poppler's pdftops.
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("pages.pdf"));
+    printer.setOutputFileName(pdf);
+    if (!print(printer))
+        return false;
+    QProcess convert;
+    convert.start(QStringLiteral("pdftops"), {pdf, path});
+    if (!convert.waitForFinished(60000) || convert.exitStatus() != QProcess::NormalExit
+        || convert.exitCode() != 0) {
+        lastError_ = QStringLiteral("PostScript conversion failed: %1")
+                         .arg(convert.errorString() + QString::fromLocal8Bit(convert.readAllStandardError()));
+        return false;
+    }
+    return QFile::exists(path);
+}
+
+void TQRPrinter::closePreview()
+{
+    showingPreview_ = false;
+    Q_EMIT previewClosed();
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <vector>
+#include <QObject>
+#include <QPicture>
+#include <QSizeF>
+#include <QString>
+
+class QPainter;
+class QPrinter;
+class QFont;
+struct TPageContent;
+
+// The page store: generated sheets as pictures in 96-dpi dots, and their output to printers,
+// PDF or PostScript files and images. Every output draws through paintPage.
+class TQRPrinter : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int PrinterIndex READ printerIndex WRITE setPrinterIndex)
+    Q_PROPERTY(bool ShowingPreview READ showingPreview WRITE setShowingPreview)
+
+public:
+    enum FileKind { Pdf, PostScript };
+
+    explicit TQRPrinter(QObject* parent = nullptr);
+
+    void clear();
+    void addPage(const TPageContent& content);
+    int pageCount() const { return static_cast<int>(pages_.size()); }
+    // Page n (1-based) as a picture; an empty picture when n is out of range.
+    QPicture page(int n) const;
+
+    // Paper of the stored pages in tenths of a millimetre, and in 96-dpi dots.
+    void setPaper(int widthTenths, int lengthTenths);
+    int paperWidth() const { return paperWidth_; }
+    int paperLength() const { return paperLength_; }
+    QSizeF paperSizeDots() const;
+    // Canvas metrics: the store draws at 96 dpi, so its scale factors are 1.
+    double xFactor() const { return 1.0; }
+    double yFactor() const { return 1.0; }
+    double textHeight(const QFont& font, const QString& text) const;
+
+    // Draws page n with 1 painter unit = 1/96 inch (the caller scales to its device), on white
+    // paper. Returns false when the page does not exist.
+    bool paintPage(int n, QPainter& painter) const;
+    // Page n drawn at dpi dots per inch; a null image when the page does not exist.
+    QImage renderPage(int n, int dpi) const;
+
+    // Printer index: position in the system's printer list, -1 for the default printer.
+    int printerIndex() const { return printerIndex_; }
+    void setPrinterIndex(int i) { printerIndex_ = i; }
+    // Prints every stored page to the printer (its page size set from the paper).
+    bool print(QPrinter& printer);
+    // Prints to the printer of printerIndex; with no printer installed writes the PDF file
+    // fallbackFile instead.
+    bool printToPrinter(const QString& fallbackFile);
+    bool printToFile(const QString& path, FileKind kind);
+    QString lastError() const { return lastError_; }
+
+    bool showingPreview() const { return showingPreview_; }
+    void setShowingPreview(bool v) { showingPreview_ = v; }
+    void closePreview();
+
+Q_SIGNALS:
+    void pageAvailable(int pageNumber);
+    void previewClosed();
+
+private:
+    std::vector<QPicture> pages_;
+    int paperWidth_ = 2159;
+    int paperLength_ = 2794;
+    int printerIndex_ = -1;
+    bool showingPreview_ = false;
+    QString lastError_;
+};

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+#include <QString>
+
+#include "engine/PageContent.h"
+#include "engine/PageLayout.h"
+#include "engine/Printables.h"
+
+class TQuickRep;
+class TQRBand;
+class TQRGroup;
+class TQREvaluator;
+
+// One print run of a report: walks the dataset, fires the events in order, lays the bands out
+// page by page and hands finished sheets to the page store.
+class TReportGenerator : private TPrintContext {
+public:
+    explicit TReportGenerator(TQuickRep& report);
+    ~TReportGenerator() override;
+
+    // Raises on failure (an unknown field, a bad expression, ...); false when before-print
+    // cancelled the run.
+    bool run();
+
+private:
+    enum class Mode { Flow, Fixed };
+    enum class DetailResult { Printed, Vetoed, SteppedBack };
+    struct Group {
+        TQRGroup* band = nullptr;
+        std::unique_ptr<TQREvaluator> evaluator;
+        std::string value;
+    };
+
+    TDataSetLike* dataSet(const QString& name) const override;
+    QString evaluate(const QString& expression) override;
+
+    void collectBands();
+    void prepareGroups();
+    void runRecords();
+    int changedGroupLevel();
+    void openGroups(int from);
+    void closeGroups(int from);
+    DetailResult printDetail();
+    void startPage();
+    void endPage(bool last);
+    void newPage();
+    void flushSheet();
+    void printAttached();
+    bool printBand(TQRBand* band, Mode mode);
+    bool printPageFooter(TQRBand* band);
+    std::vector<TPageItem> prepareItems(TQRBand* band);
+    void emitItems(std::vector<TPageItem>& items, double y);
+    double reserve() const;
+    double chainHeight(TQRBand* band) const;
+    bool isSpecial(TQRBand* band) const;
+
+    TQuickRep& report_;
+    TDataSetLike* data_ = nullptr;
+    THalfPageMap map_;
+    TPageSpace space_;
+    TPageContent sheet_;
+    bool sheetOpen_ = false;
+    double leftDots_ = 0;
+    double topDots_ = 0;
+    double bottomDots_ = 0;
+    int detailsOnPage_ = 0;
+    bool attachedDone_ = true;
+    std::vector<TQRBand*> titles_, pageHeaders_, columnHeaders_, summaries_, pageFooters_;
+    TQRBand* detail_ = nullptr;
+    std::vector<Group> groups_;
+    std::map<QString, std::unique_ptr<TQREvaluator>> expressions_;
+};
