@@ -1,0 +1,59 @@
+#pragma once
+// Script mode of vyhost: one controller call per line, each result and each notification on a
+// line of its own. The syntax is in the help text of vyhost and in README.md.
+
+#include "platform/Dispatch.h"
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vyk {
+class TDLLBaseController;
+}
+
+namespace vyhost {
+
+class TPluginLibrary;
+
+// Exit status of a script run.
+enum ScriptStatus { ScriptDone = 0, ScriptCallRaised = 1, ScriptLineRejected = 2 };
+
+class TScriptRunner {
+public:
+    TScriptRunner(const TPluginLibrary& plugin, std::ostream& out);
+    TScriptRunner(const TScriptRunner&) = delete;
+    TScriptRunner& operator=(const TScriptRunner&) = delete;
+    // Releases what the script left alive, in the host's order: the form, then the controller.
+    ~TScriptRunner();
+
+    // Runs the lines up to the end or the first line that fails.
+    ScriptStatus Run(std::istream& in);
+
+private:
+    using Args = std::vector<vyk::Variant>;
+    struct Command {
+        std::size_t minArgs;
+        std::size_t maxArgs;
+        std::function<std::string(Args&)> run;
+    };
+
+    void AddCommands();
+    ScriptStatus RunLine(const std::string& line, int number);
+    vyk::TDLLBaseController& Controller();
+    void CreateController();
+    void ReleaseController();
+    static void NotifyLine(void* data, std::int32_t code, vyk::TDLLBaseController* sender);
+
+    const TPluginLibrary& plugin_;
+    std::ostream& out_;
+    vyk::DispatchPtr hostObject_;
+    std::unique_ptr<vyk::TDLLBaseController> controller_;
+    std::map<std::string, Command> commands_;
+};
+
+}  // namespace vyhost

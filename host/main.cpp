@@ -1,0 +1,173 @@
+// vyhost: stands in for the ERP host client. Loads a plug-in library, creates its controller,
+// hands over the host object and the start parameters, and drives the controller either from a
+// script (one call per line) or by showing the option form.
+
+#include "PluginLibrary.h"
+#include "ScriptRunner.h"
+#include "VariantText.h"
+#include "WorkCenterManager.h"
+
+#include "frame/DLLBaseCtrller.h"
+
+#include <QApplication>
+#include <QEventLoop>
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const HelpText = R"(Usage:
+  vyhost [--plugin PATH] --script [FILE]     run controller calls from FILE (or standard input)
+  vyhost [--plugin PATH] [--modal] [--user U] [--company C] [--context X] [--options VALUE]
+                                             show the option form (needs a display)
+  vyhost --help
+
+--plugin PATH   the plug-in library (default: ../lib/Tarn52C.so from this program's folder)
+
+GUI mode creates the controller, sets the host object, calls Init with
+[user, company, context, 0, options] (defaults "796", "SDTest60", "SDTest60", ""), shows the form
+modeless (SetVisible) or, with --modal, modally (ShowModal), and when the form is closed frees the
+form and then the controller. Exit status: 0, or 1 when Init fails or the plug-in raises.
+
+Script mode creates the controller, sets the host object and the notification handler, then runs
+one line at a time. A line is a command and its arguments; empty lines and lines starting with #
+are skipped. Commands (the controller's operations, case-insensitive):
+  Init USER COMPANY CONTEXT [WINDOW [OPTIONS]]   Params := the arguments; WINDOW defaults to 0,
+  Init [ARRAY]                                   OPTIONS to ""; one array argument is Params itself
+  GetVersion  GetVisible  SetVisible BOOL  GetHandle  ShowModal  FreeForm  GetFormInfo
+  IsFormFreed  SetCondition VALUE  CloseDesigner  DoNotify320
+  Execute KIND ARG...      Params := [ARG...] (one array argument is Params itself)
+  ReturnCode  ReturnValue  the controller's fields
+  CloseForm                the user closes the form window
+  FreeController  GetController
+Argument values:
+  "text" (escapes \" \\ \r \n \t), a bare word (a string), 12, -5, 1.5, true, false, null,
+  empty, [a, b, [c]] (an array from index 0, commas optional), @1[a, b] (first index 1).
+Output, one line each, in the order things happen:
+  NAME = RESULT            a call's result, values written as above ("ok" for no result;
+                           GetFormInfo prints the result and the array)
+  notify CODE              a notification of the controller (256, 272, 288, 304, 320)
+  host MEMBER VALUE        an action the plug-in asked of the host (CallHelp, SetFormCreateStyle)
+  NAME raised: MESSAGE     the call raised; the script stops, exit status 1
+  line N: PROBLEM          the line cannot be run; the script stops, exit status 2
+At the end the host frees the form and then the controller. Exit status 0 when every line ran.
+)";
+
+struct Options {
+    std::string plugin;
+    bool script = false;
+    std::string scriptFile;  // empty: standard input
+    bool modal = false;
+    std::string user = "796", company = "SDTest60", context = "SDTest60";
+    vyk::Variant hostOptions = "";
+};
+
+std::optional<Options> ParseOptions(int argc, char** argv)
+{
+    Options o;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == "--help" || a == "-h") {
+            std::cout << HelpText;
+            std::exit(0);
+        } else if (a == "--script") {
+            o.script = true;
+            if (hasValue && args[i + 1].rfind("--", 0) != 0)
+                o.scriptFile = args[++i];
+        } else if (a == "--modal") {
+            o.modal = true;
+        } else if (hasValue && a == "--plugin") {
+            o.plugin = args[++i];
+        } else if (hasValue && a == "--user") {
+            o.user = args[++i];
+        } else if (hasValue && a == "--company") {
+            o.company = args[++i];
+        } else if (hasValue && a == "--context") {
+            o.context = args[++i];
+        } else if (hasValue && a == "--options") {
+            const auto values = vyhost::ParseVariants(args[++i]);
+            o.hostOptions = values.empty() ? vyk::Variant("") : values.front();
+        } else {
+            std::cerr << "vyhost: unknown or incomplete option " << a << "\n" << HelpText;
+            return std::nullopt;
+        }
+    }
+    if (o.plugin.empty())
+        o.plugin = vyhost::DefaultPluginPath();
+    return o;
+}
+
+int RunScript(const Options& o, const vyhost::TPluginLibrary& plugin)
+{
+    vyhost::TScriptRunner runner(plugin, std::cout);
+    if (o.scriptFile.empty())
+        return runner.Run(std::cin);
+    std::ifstream file(o.scriptFile);
+    if (!file) {
+        std::cerr << "vyhost: cannot read " << o.scriptFile << "\n";
+        return vyhost::ScriptLineRejected;
+    }
+    return runner.Run(file);
+}
+
+void NotifyToStdout(void* loop, std::int32_t code, vyk::TDLLBaseController*)
+{
+    std::cout << "notify " << code << std::endl;
+    if (code == vyk::NotifyFormDestroyed)
+        static_cast<QEventLoop*>(loop)->quit();
+}
+
+int RunGui(const Options& o, const vyhost::TPluginLibrary& plugin)
+{
+    QEventLoop untilFormDestroyed;
+    std::unique_ptr<vyk::TDLLBaseController> controller(plugin.GetController());
+    controller->HostObject = vyk::Variant(std::make_shared<vyhost::TWorkCenterManager>(
+        vyhost::CreateHostServices(), [](const std::string& line) { std::cout << line << std::endl; }));
+    controller->OnNotify = {&NotifyToStdout, &untilFormDestroyed};
+    const int init = controller->Init(vyk::VarArrayOf({o.user, o.company, o.context, 0, o.hostOptions}));
+    std::cout << "Init = " << init << std::endl;
+    int status = init == 0 ? 0 : 1;
+    if (init == 0 && o.modal) {
+        vyk::Variant result;
+        controller->ShowModal(result);
+        std::cout << "ShowModal = " << vyhost::FormatVariant(result) << std::endl;
+    } else if (init == 0) {
+        controller->SetVisible(-1);
+        if (!controller->IsFormFreed())
+            untilFormDestroyed.exec();
+    }
+    controller->FreeForm();
+    controller.reset();
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::optional<Options> options = ParseOptions(argc, argv);
+    if (!options)
+        return 2;
+    // Script mode shows no window unless asked to.
+    if (options->script && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt reads options of its own (-plugin among them); it gets the program name only.
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    QApplication app(qtArgc, qtArgv);
+    try {
+        const vyhost::TPluginLibrary plugin(options->plugin);
+        return options->script ? RunScript(*options, plugin) : RunGui(*options, plugin);
+    } catch (const std::exception& e) {
+        std::cout << "vyhost: " << vyhost::EscapeText(e.what()) << std::endl;
+        return 1;
+    }
+}

@@ -1,0 +1,143 @@
+// vyhost --script driving the plug-in built with the test option form: a whole session from
+// Init to release, and how a raising call and a bad line end the run.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct HostRun {
+    std::string output;
+    int status = -1;
+};
+
+// Runs vyhost on the script, from a file or on standard input.
+HostRun RunVyhost(const std::string& plugin, const std::string& script, bool fromStdin)
+{
+    const auto file = std::filesystem::temp_directory_path()
+                      / ("vyhost-" + std::to_string(::getpid()) + "-"
+                         + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
+    std::ofstream(file) << script;
+    const std::string command = std::string("'") + VYHOST_PROGRAM + "' --plugin '" + plugin + "' --script "
+                                + (fromStdin ? "< '" : "'") + file.string() + "' 2>/dev/null";
+    HostRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    EXPECT_NE(pipe, nullptr);
+    char buffer[4096];
+    for (std::size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        run.output.append(buffer, n);
+    const int raw = pipe ? pclose(pipe) : -1;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::filesystem::remove(file);
+    return run;
+}
+
+TEST(VyhostScript, SessionRunsFromInitToRelease)
+{
+    const std::string script = R"(# a host session
+IsFormFreed
+GetFormInfo
+Init 796 SDTest60 SDTest60
+GetVersion
+GetFormInfo
+SetVisible true
+GetVisible
+SetCondition [env, [TJ001 TJ002]]
+Execute 5 false
+Execute 6 true [5801 "20240101001"]
+Execute 11 [5801] 3 "/tmp/slip" "300 dpi"
+Execute 9 true
+CloseDesigner
+Init 796 SDTest60 SDTest60
+CloseForm
+IsFormFreed
+ReturnCode
+ReturnValue
+Init 796 SDTest60 SDTest60
+)";
+    const std::string expected = R"(IsFormFreed = true
+GetFormInfo = -1 empty
+notify 256
+form Init [796, "SDTest60", "SDTest60", 0, ""]
+Init = 0
+GetVersion = "test-1.0"
+GetFormInfo = 0 ["796", "SDTest60", "TARN52", "Test form"]
+form OnShow
+notify 272
+SetVisible = ok
+GetVisible = -1
+form SetHostConditions ["TJ001", "TJ002"]
+SetCondition = 0
+form Run false
+Execute = 0
+form RunForKeys [5801, "20240101001"] true
+Execute = 0
+form OutputForKeys [5801] kind=3 dpi=96 file=/tmp/slip extra=
+Execute = 0
+Execute = -1
+form CloseDesigner
+CloseDesigner = ok
+form Init [796, "SDTest60", "SDTest60", 0, ""]
+Init = -1
+form OnHide
+notify 288
+CloseForm = ok
+form OnDestroy
+notify 304
+IsFormFreed = true
+ReturnCode = 7
+ReturnValue = "closed by user"
+notify 256
+form Init [796, "SDTest60", "SDTest60", 0, ""]
+Init = 0
+form OnDestroy
+notify 304
+)";
+    for (const bool fromStdin : {false, true}) {
+        SCOPED_TRACE(fromStdin ? "standard input" : "file");
+        const HostRun run = RunVyhost(TARN52_TEST_FORM_PLUGIN, script, fromStdin);
+        EXPECT_EQ(run.output, expected);
+        EXPECT_EQ(run.status, 0);
+    }
+}
+
+TEST(VyhostScript, RunStopsAtTheFirstFailingLine)
+{
+    const struct {
+        const char* name;
+        const char* plugin;
+        const char* script;
+        const char* output;
+        int status;
+    } cases[] = {
+        {"plug-in raises", TARN52_NO_FORM_PLUGIN, "GetVisible\nInit 796 SDTest60 SDTest60\nGetVisible\n",
+         "GetVisible = 0\nInit raised: Vyk DLL Internal Error :\\rNot Assign \\\"frmVRBaseOptClass\\\" varible\n", 1},
+        {"params raise", TARN52_TEST_FORM_PLUGIN, "Init 796 SDTest60 SDTest60\nExecute 11 [K]\nGetVisible\n",
+         "notify 256\nform Init [796, \"SDTest60\", \"SDTest60\", 0, \"\"]\nInit = 0\n"
+         "Execute raised: Variant or safe array index out of bounds\nform OnDestroy\nnotify 304\n",
+         1},
+        {"unknown command", TARN52_TEST_FORM_PLUGIN, "GetVisible\nRunReport\nGetVisible\n",
+         "GetVisible = 0\nline 2: unknown command RunReport\n", 2},
+        {"bad value", TARN52_TEST_FORM_PLUGIN, "SetCondition [a\n", "line 1: missing ']' at column 16\n", 2},
+        {"missing argument", TARN52_TEST_FORM_PLUGIN, "SetVisible\n", "line 1: SetVisible takes 1 argument(s)\n", 2},
+        {"no form window", TARN52_TEST_FORM_PLUGIN, "CloseForm\n", "line 1: the controller has no form window\n", 2},
+        {"freed controller", TARN52_TEST_FORM_PLUGIN, "FreeController\nGetVisible\n",
+         "FreeController = ok\nline 2: no controller (run GetController first)\n", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HostRun run = RunVyhost(c.plugin, c.script, false);
+        EXPECT_EQ(run.output, c.output);
+        EXPECT_EQ(run.status, c.status);
+    }
+}
+
+}  // namespace
