@@ -1,0 +1,416 @@
+#include "db/Database.h"
+
+#include "platform/DataPacket.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <atomic>
+#include <cctype>
+#include <map>
+#include <regex>
+
+namespace vyk::db {
+
+namespace {
+
+const char kSchemaSql[] =
+#include "db/SchemaSql.inc"
+    ;
+
+// Connection names opened by this thread, removed when the thread ends.
+struct ThreadConnections {
+    std::map<std::string, QString> names;
+    ~ThreadConnections()
+    {
+        for (const auto& entry : names) {
+            {
+                QSqlDatabase db = QSqlDatabase::database(entry.second, false);
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(entry.second);
+        }
+    }
+};
+
+thread_local ThreadConnections threadConnections;
+std::atomic<int> connectionSerial{0};
+
+QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+std::string upper(std::string s)
+{
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool isIdentifier(std::string_view s)
+{
+    if (s.empty())
+        return false;
+    for (char c : s)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
+            return false;
+    return true;
+}
+
+QVariant toQt(const Variant& v)
+{
+    switch (v.kind()) {
+    case VarKind::Empty:
+    case VarKind::Null: return QVariant();
+    case VarKind::Boolean: return QVariant(v.toBool());
+    case VarKind::Integer: return QVariant(v.toInt());
+    case VarKind::Int64: return QVariant(static_cast<qlonglong>(v.toInt64()));
+    case VarKind::Double:
+    case VarKind::Date: return QVariant(v.toDouble());
+    case VarKind::Bytes: return QVariant(QByteArray::fromStdString(v.asBytes().bytes));
+    case VarKind::String: return QVariant(qs(v.asString()));
+    default: throw DbError("A " + std::string(kindName(v.kind())) + " value cannot be stored");
+    }
+}
+
+Variant fromQt(const QVariant& v)
+{
+    if (v.isNull())
+        return Variant::null();
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::UInt: return Variant(v.toInt());
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: return Variant(static_cast<std::int64_t>(v.toLongLong()));
+    case QMetaType::Double:
+    case QMetaType::Float: return Variant(v.toDouble());
+    case QMetaType::Bool: return Variant(v.toBool());
+    case QMetaType::QByteArray: return Variant(v.toByteArray().toStdString());
+    default: return Variant(v.toString().toStdString());
+    }
+}
+
+std::string fieldType(const QSqlField& f)
+{
+    switch (f.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::UInt: return "integer";
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: return "int64";
+    case QMetaType::Double:
+    case QMetaType::Float: return "float";
+    case QMetaType::Bool: return "boolean";
+    case QMetaType::QByteArray: return "blob";
+    default: return "string";
+    }
+}
+
+std::string sqlError(const QSqlError& e)
+{
+    std::string text = e.databaseText().toStdString();
+    if (text.empty())
+        text = e.text().toStdString();
+    return text;
+}
+
+// Restores the read-write state of a connection when a read-only statement ends.
+class ReadOnlyScope {
+public:
+    ReadOnlyScope(QSqlDatabase db, bool postgres, bool active) : db_(std::move(db)), pg_(postgres), active_(active)
+    {
+        if (!active_)
+            return;
+        QSqlQuery q(db_);
+        if (pg_) {
+            if (!db_.transaction() || !q.exec("SET TRANSACTION READ ONLY"))
+                throw DbError(sqlError(q.lastError()));
+        } else if (!q.exec("PRAGMA query_only = 1")) {
+            throw DbError(sqlError(q.lastError()));
+        }
+    }
+    ~ReadOnlyScope()
+    {
+        if (!active_)
+            return;
+        if (pg_) {
+            db_.rollback();
+        } else {
+            QSqlQuery q(db_);
+            q.exec("PRAGMA query_only = 0");
+        }
+    }
+    ReadOnlyScope(const ReadOnlyScope&) = delete;
+    ReadOnlyScope& operator=(const ReadOnlyScope&) = delete;
+
+private:
+    QSqlDatabase db_;
+    bool pg_;
+    bool active_;
+};
+
+}  // namespace
+
+DbUrl DbUrl::parse(const std::string& url)
+{
+    DbUrl out;
+    out.text = url;
+    if (url.rfind("sqlite:", 0) == 0) {
+        out.kind = Kind::Sqlite;
+        out.path = url.substr(7);
+        if (out.path.rfind("//", 0) == 0)
+            out.path = out.path.substr(2);
+        if (out.path.empty())
+            throw DbError("Database URL has no SQLite path: " + url);
+        return out;
+    }
+    static const std::regex pg(R"(^postgres(?:ql)?://(?:([^:@/]+)(?::([^@/]*))?@)?([^:/]*)(?::(\d+))?/([A-Za-z0-9_]+)$)");
+    std::smatch m;
+    if (!std::regex_match(url, m, pg))
+        throw DbError("Database URL must be sqlite:PATH or postgresql://user@host:port/db: " + url);
+    out.kind = Kind::Postgres;
+    out.user = m[1];
+    out.password = m[2];
+    out.host = m[3].length() ? m[3].str() : "127.0.0.1";
+    out.port = m[4].length() ? std::stoi(m[4]) : 5432;
+    out.database = m[5];
+    return out;
+}
+
+bool DbUrl::singleFile() const
+{
+    const QFileInfo info(qs(path));
+    return info.isFile() || path.ends_with(".db") || path.ends_with(".sqlite");
+}
+
+bool isValidCompanyId(std::string_view id) { return id.size() <= 20 && isIdentifier(id); }
+
+Database::Database(const std::string& url, std::string company)
+    : url_(DbUrl::parse(url)), company_(std::move(company))
+{
+    if (!isValidCompanyId(company_))
+        throw DbError("Invalid company database id: " + company_);
+    key_ = url_.text + "|" + (url_.kind == DbUrl::Kind::Sqlite && url_.singleFile() ? std::string() : company_);
+}
+
+QSqlDatabase Database::handle()
+{
+    auto it = threadConnections.names.find(key_);
+    if (it != threadConnections.names.end()) {
+        QSqlDatabase db = QSqlDatabase::database(it->second, false);
+        if (db.isOpen())
+            return db;
+    }
+    const QString name = QStringLiteral("vyk-db-%1").arg(++connectionSerial);
+    QSqlDatabase db;
+    if (url_.kind == DbUrl::Kind::Sqlite) {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        QString file = qs(url_.path);
+        if (!url_.singleFile()) {
+            QDir().mkpath(file);
+            file = QDir(file).filePath(qs(company_) + QStringLiteral(".db"));
+        } else {
+            QDir().mkpath(QFileInfo(file).absolutePath());
+        }
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    } else {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setHostName(qs(url_.host));
+        db.setPort(url_.port);
+        db.setDatabaseName(qs(url_.database));
+        db.setUserName(qs(url_.user));
+        db.setPassword(qs(url_.password));
+    }
+    if (!db.open()) {
+        const std::string message = sqlError(db.lastError());
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+        throw DbError("Cannot open database " + url_.text + ": " + message);
+    }
+    if (url_.kind == DbUrl::Kind::Sqlite) {
+        // Readers and one writer at a time across workers and processes.
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    }
+    threadConnections.names[key_] = name;
+    return db;
+}
+
+std::string Database::resolve(std::string_view sql) const
+{
+    const std::string prefix = isPostgres() ? "\"" + company_ + "\"." : std::string();
+    std::string out;
+    out.reserve(sql.size() + 16);
+    bool quoted = false;
+    for (std::size_t i = 0; i < sql.size(); ++i) {
+        const char c = sql[i];
+        if (c == '\'')
+            quoted = !quoted;
+        if (!quoted && c == '$' && i + 1 < sql.size() && sql[i + 1] == '$') {
+            out += prefix;
+            ++i;
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+QSqlQuery Database::prepare(std::string_view sql, const std::vector<Variant>& params)
+{
+    QSqlQuery q(handle());
+    q.setForwardOnly(true);
+    if (!q.prepare(qs(resolve(sql))))
+        throw DbError(sqlError(q.lastError()));
+    for (const Variant& p : params)
+        q.addBindValue(toQt(p));
+    return q;
+}
+
+int Database::exec(std::string_view sql, const std::vector<Variant>& params)
+{
+    QSqlQuery q = prepare(sql, params);
+    if (!q.exec())
+        throw DbError(sqlError(q.lastError()));
+    return q.numRowsAffected();
+}
+
+DataPacket Database::query(std::string_view sql, const std::vector<Variant>& params, bool readOnly)
+{
+    QSqlDatabase db = handle();
+    ReadOnlyScope scope(db, isPostgres(), readOnly);
+    QSqlQuery q = prepare(sql, params);
+    if (!q.exec())
+        throw DbError(sqlError(q.lastError()));
+    DataPacket packet;
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i) {
+        const QSqlField f = rec.field(i);
+        // PostgreSQL folds unquoted names to lower case; our schema and clients use upper case.
+        const std::string name = isPostgres() ? upper(f.name().toStdString()) : f.name().toStdString();
+        packet.fields.push_back({name, fieldType(f), f.length() > 0 ? f.length() : 0, name});
+    }
+    while (q.next()) {
+        Row row;
+        row.reserve(static_cast<std::size_t>(rec.count()));
+        for (int i = 0; i < rec.count(); ++i)
+            row.push_back(fromQt(q.value(i)));
+        packet.rows.push_back(std::move(row));
+    }
+    if (q.lastError().isValid())
+        throw DbError(sqlError(q.lastError()));
+    return packet;
+}
+
+std::vector<Row> Database::rows(std::string_view sql, const std::vector<Variant>& params)
+{
+    return query(sql, params).rows;
+}
+
+void Database::begin()
+{
+    if (!handle().transaction())
+        throw DbError(sqlError(handle().lastError()));
+}
+
+void Database::commit()
+{
+    if (!handle().commit())
+        throw DbError(sqlError(handle().lastError()));
+}
+
+void Database::rollback() { handle().rollback(); }
+
+bool Database::hasSchema()
+{
+    if (isPostgres())
+        return !rows("SELECT 1 FROM information_schema.tables WHERE table_schema = ? AND table_name = 'cmsml'",
+                     {company_})
+                    .empty();
+    return !rows("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'CMSML'").empty();
+}
+
+void Database::createSchema()
+{
+    if (isPostgres())
+        exec("CREATE SCHEMA IF NOT EXISTS \"" + company_ + "\"");
+    begin();
+    try {
+        for (const std::string& s : schemaStatements())
+            exec(s);
+        commit();
+    } catch (...) {
+        rollback();
+        throw;
+    }
+}
+
+int Database::columnLength(const std::string& table, const std::string& column)
+{
+    if (!isIdentifier(table) || !isIdentifier(column))
+        return 0;
+    if (isPostgres()) {
+        const auto r = rows("SELECT character_maximum_length FROM information_schema.columns "
+                            "WHERE table_schema = ? AND table_name = ? AND column_name = ?",
+                            {company_, QString::fromStdString(table).toLower().toStdString(),
+                             QString::fromStdString(column).toLower().toStdString()});
+        return r.empty() || r[0][0].isNull() ? 0 : r[0][0].toInt();
+    }
+    for (const Row& r : rows("PRAGMA table_info(" + table + ")")) {
+        if (upper(r[1].toString()) != upper(column))
+            continue;
+        static const std::regex len(R"(\((\d+)\))");
+        std::smatch m;
+        const std::string type = r[2].toString();
+        return std::regex_search(type, m, len) ? std::stoi(m[1]) : 0;
+    }
+    return 0;
+}
+
+std::vector<std::string> Database::columns(const std::string& table)
+{
+    std::vector<std::string> out;
+    if (!isIdentifier(table))
+        return out;
+    if (isPostgres()) {
+        for (const Row& r : rows("SELECT column_name FROM information_schema.columns WHERE table_schema = ? "
+                                 "AND table_name = ? ORDER BY ordinal_position",
+                                 {company_, QString::fromStdString(table).toLower().toStdString()}))
+            out.push_back(upper(r[0].toString()));
+    } else {
+        for (const Row& r : rows("PRAGMA table_info(" + table + ")"))
+            out.push_back(upper(r[1].toString()));
+    }
+    return out;
+}
+
+std::vector<std::string> schemaStatements()
+{
+    std::vector<std::string> out;
+    std::string current;
+    std::string text = kSchemaSql;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(pos, end - pos);
+        pos = end + 1;
+        if (line == ";") {
+            out.push_back(current);
+            current.clear();
+        } else if (!line.starts_with("--")) {
+            current += line + "\n";
+        }
+    }
+    if (current.find_first_not_of(" \n") != std::string::npos)
+        out.push_back(current);
+    return out;
+}
+
+}  // namespace vyk::db

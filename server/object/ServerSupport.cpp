@@ -1,0 +1,54 @@
+#include "server/object/ServerSupport.h"
+
+#include "platform/Dispatch.h"
+
+#include <QDate>
+
+namespace vyk::server {
+
+std::vector<Variant> elementsOf(const Variant& v)
+{
+    if (v.isEmpty() || v.isNull())
+        return {};
+    if (!v.isArray())
+        return {v};
+    const VariantArray& a = v.array();
+    if (a.dimCount() != 1)
+        throw DispatchError("A one-dimensional array was expected");
+    return a.elements();
+}
+
+Variant elementAt(const Variant& array, int i, const char* what)
+{
+    const std::vector<Variant> items = elementsOf(array);
+    if (i < 0 || i >= static_cast<int>(items.size()))
+        throw DispatchError(std::string(what) + ": element " + std::to_string(i) + " is missing");
+    return items[static_cast<std::size_t>(i)];
+}
+
+std::string todayText() { return QDate::currentDate().toString(QStringLiteral("yyyyMMdd")).toStdString(); }
+
+int legacyLength(const std::string& utf8)
+{
+    int n = 0;
+    for (unsigned char c : utf8) {
+        if (c < 0x80)
+            n += 1;
+        else if ((c & 0xC0) == 0xC0)
+            n += 2;  // lead byte of a multi-byte character; continuation bytes add nothing
+    }
+    return n;
+}
+
+Variant rowArray(const std::vector<std::vector<Variant>>& rows)
+{
+    if (rows.empty())
+        return Variant();
+    std::vector<Variant> out;
+    out.reserve(rows.size());
+    for (const auto& r : rows)
+        out.push_back(VarArrayOf(r));
+    return VarArrayOf(std::move(out));
+}
+
+}  // namespace vyk::server

@@ -1,0 +1,27 @@
+#pragma once
+// Small helpers shared by the server objects: argument arrays, dates, failures.
+
+#include "platform/Variant.h"
+
+#include <string>
+#include <vector>
+
+namespace vyk::server {
+
+// The elements of a one-dimensional array in index order; a scalar is one element; Empty and
+// Null are none.
+std::vector<Variant> elementsOf(const Variant& v);
+// The element at position i counted from the low bound, or raises DispatchError naming what.
+Variant elementAt(const Variant& array, int i, const char* what);
+
+// Today as yyyymmdd.
+std::string todayText();
+
+// Length of UTF-8 text counted as the legacy code page stores it: two bytes per non-ASCII
+// character, one per ASCII character.
+int legacyLength(const std::string& utf8);
+
+// Rows as a one-dimensional array (from 0) of row arrays (from 0); Empty for no rows.
+Variant rowArray(const std::vector<std::vector<Variant>>& rows);
+
+}  // namespace vyk::server
