@@ -159,7 +159,7 @@ void TReportGenerator::openGroups(int from)
         if (g.band == report_.pageStartBand_) {
             // A group that starts pages starts a new page with each new value.
             if (detailsOnPage_ > 0)
-                newPage();
+                newPage(true);
         } else {
             printBand(g.band, Mode::Flow);
         }
@@ -184,7 +184,7 @@ TReportGenerator::DetailResult TReportGenerator::printDetail()
     if (!detail_)
         return DetailResult::Vetoed;
     if (detail_->isEnabled() && !space_.fits(detail_->height(), reserve()) && detailsOnPage_ > 0)
-        newPage();
+        newPage(true);
     const int rec = data_->recNo();
     if (printBand(detail_, Mode::Flow)) {
         ++detailsOnPage_;
@@ -239,9 +239,16 @@ void TReportGenerator::endPage(bool last)
         flushSheet();
 }
 
-void TReportGenerator::newPage()
+void TReportGenerator::newPage(bool recordPending)
 {
+    // The bands that close a page print on its last record, the next page opens on the
+    // record that did not fit.
+    const bool stepBack = recordPending && data_ && data_->recNo() > 1;
+    if (stepBack)
+        data_->prior();
     endPage(false);
+    if (stepBack)
+        data_->next();
     startPage();
 }
 
@@ -297,7 +304,7 @@ bool TReportGenerator::printBand(TQRBand* band, Mode mode)
     std::vector<TPageItem> items = prepareItems(band);
     int stretch = bandStretch(band->height(), items);
     if (mode == Mode::Flow && !space_.fits(band->height() + stretch, reserve()) && !space_.isEmpty()) {
-        newPage();
+        newPage(band == detail_ || band->bandType() == TQRBand::GroupHeader);
         items = prepareItems(band);  // page functions now read the new page
         stretch = bandStretch(band->height(), items);
     }

@@ -47,7 +47,7 @@ private:
     DetailResult printDetail();
     void startPage();
     void endPage(bool last);
-    void newPage();
+    void newPage(bool recordPending);
     void flushSheet();
     void printAttached();
     bool printBand(TQRBand* band, Mode mode);

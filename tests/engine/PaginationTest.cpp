@@ -1,0 +1,294 @@
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "ReportFixture.h"
+#include "engine/Evaluator.h"
+#include "engine/PageLayout.h"
+
+namespace {
+
+std::vector<std::string> sameGroup(int n, const std::string& g = "A")
+{
+    return std::vector<std::string>(static_cast<std::size_t>(n), g);
+}
+
+}  // namespace
+
+TEST(PageSpace, PlacesBandsAboveTheReserve)
+{
+    TPageSpace space(38, 1018);
+    EXPECT_TRUE(space.isEmpty());
+    EXPECT_TRUE(space.fits(980));
+    EXPECT_FALSE(space.fits(981));
+    EXPECT_FALSE(space.fits(900, 81));
+    EXPECT_EQ(space.place(100), 38);
+    EXPECT_EQ(space.place(-5), 138);  // a negative height never moves the cursor back
+    EXPECT_EQ(space.remaining(80), 800);
+}
+
+TEST(HalfPageMap, PutsTwoReportPagesOnASheet)
+{
+    struct Case {
+        bool half;
+        int page, sheet;
+        double offset;
+        bool starts;
+    };
+    const Case cases[] = {{true, 1, 1, 0, true},   {true, 2, 1, 528, false}, {true, 3, 2, 0, true},
+                          {true, 4, 2, 528, false}, {false, 2, 2, 0, true},   {false, 3, 3, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.half) + " page " + std::to_string(c.page));
+        const THalfPageMap map{c.half, 1056};
+        EXPECT_EQ(map.sheetOf(c.page), c.sheet);
+        EXPECT_EQ(map.offsetOf(c.page), c.offset);
+        EXPECT_EQ(map.startsSheet(c.page), c.starts);
+        EXPECT_EQ(map.pageLength(), c.half ? 528 : 1056);
+    }
+}
+
+TEST(Pagination, DetailLinesBreakByHeight)
+{
+    struct Case {
+        const char* name;
+        int records, headerHeight, footerHeight;
+        std::vector<int> lines;
+    };
+    const std::vector<Case> cases = {
+        {"ten lines fill a page", 25, 0, 0, {10, 10, 5}},
+        {"header fills the rest exactly", 25, 56, 0, {10, 10, 5}},
+        {"header one dot too tall", 25, 57, 0, {9, 9, 7}},
+        {"header and footer", 20, 100, 100, {8, 8, 4}},
+        {"exactly full", 10, 0, 0, {10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportFixture f;
+        f.addRecords(sameGroup(c.records));
+        if (c.headerHeight)
+            f.addBand(TQRBand::PageHeader, "header", c.headerHeight);
+        if (c.footerHeight)
+            f.addBand(TQRBand::PageFooter, "footer", c.footerHeight);
+        f.addBand(TQRBand::Detail, "detail", 100);
+        ASSERT_TRUE(f.rep.generate()) << f.rep.lastError().toStdString();
+        EXPECT_EQ(f.perPage("detail"), c.lines);
+        EXPECT_EQ(f.rep.printer()->pageCount(), static_cast<int>(c.lines.size()));
+        const int total = std::accumulate(c.lines.begin(), c.lines.end(), 0);
+        EXPECT_EQ(total, c.records);
+    }
+}
+
+TEST(Pagination, FirstPageHeaderAndLastPageFooterOptions)
+{
+    struct Case {
+        bool firstHeader, lastFooter;
+        std::vector<int> headerPages, footerPages;
+    };
+    const Case cases[] = {{true, true, {1, 2, 3}, {1, 2, 3}},
+                          {false, true, {2, 3}, {1, 2, 3}},
+                          {true, false, {1, 2, 3}, {1, 2}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.firstHeader) + std::to_string(c.lastFooter));
+        ReportFixture f;
+        f.addRecords(sameGroup(25));
+        f.addBand(TQRBand::PageHeader, "header", 28);
+        f.addBand(TQRBand::PageFooter, "footer", 28);
+        f.addBand(TQRBand::Detail, "detail", 100);
+        f.rep.setFirstPageHeader(c.firstHeader);
+        f.rep.setLastPageFooter(c.lastFooter);
+        ASSERT_TRUE(f.rep.generate());
+        EXPECT_EQ(f.pages("header"), c.headerPages);
+        EXPECT_EQ(f.pages("footer"), c.footerPages);
+    }
+}
+
+TEST(Pagination, PrintIfEmpty)
+{
+    for (const bool printIfEmpty : {true, false}) {
+        SCOPED_TRACE(printIfEmpty);
+        ReportFixture f;
+        f.addBand(TQRBand::Title, "title", 50);
+        f.addBand(TQRBand::Detail, "detail", 100);
+        f.addBand(TQRBand::Summary, "summary", 50);
+        f.rep.setPrintIfEmpty(printIfEmpty);
+        ASSERT_TRUE(f.rep.generate());
+        EXPECT_EQ(f.rep.printer()->pageCount(), printIfEmpty ? 1 : 0);
+        EXPECT_EQ(f.pages("title").size(), printIfEmpty ? 1u : 0u);
+        EXPECT_EQ(f.pages("summary").size(), printIfEmpty ? 1u : 0u);
+        EXPECT_TRUE(f.pages("detail").empty());
+    }
+}
+
+TEST(Pagination, GroupBreaksCompareTheEvaluatedExpression)
+{
+    ReportFixture f;
+    f.addRecords({"A", "A", "B", "B", "B", "C"});
+    auto* group = f.addBand<TQRGroup>(TQRBand::GroupHeader, "group", 30);
+    // Case-insensitive field lookup; the expression, not the raw field, decides the break.
+    group->setExpression("'K' + g");
+    auto* footer = f.addBand(TQRBand::GroupFooter, "footer", 30);
+    group->setFooterBand(footer);
+    f.addBand(TQRBand::Detail, "detail", 30);
+    ASSERT_TRUE(f.rep.generate());
+    EXPECT_EQ(f.records("group"), (std::vector<int>{1, 3, 6}));
+    EXPECT_EQ(f.records("footer"), (std::vector<int>{2, 5, 6}));  // on each group's last record
+    EXPECT_EQ(f.records("detail"), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+}
+
+TEST(Pagination, BadGroupExpressionFailsTheRunWithItsPosition)
+{
+    ReportFixture f;
+    f.addRecords({"A"});
+    f.addBand<TQRGroup>(TQRBand::GroupHeader, "group", 30)->setExpression("G +");
+    f.addBand(TQRBand::Detail, "detail", 30);
+    EXPECT_FALSE(f.rep.generate());
+    EXPECT_EQ(f.rep.lastError(), "Syntax error: unexpected end of expression at position 4");
+    EXPECT_EQ(f.rep.printer()->pageCount(), 0);
+}
+
+TEST(Pagination, BandVetoSkipsTheBandAndReportsItUnprinted)
+{
+    ReportFixture f;
+    f.addRecords(sameGroup(6));
+    auto* detail = f.addBand(TQRBand::Detail, "detail", 100);
+    std::vector<int> unprinted;
+    detail->beforePrint = [&](TQRBand*, bool& print) { print = f.ds.recNo() % 2 == 0; };
+    auto logged = detail->afterPrint;
+    detail->afterPrint = [&, logged](TQRBand* b, bool ok, int stretch) {
+        if (!ok)
+            unprinted.push_back(f.ds.recNo());
+        logged(b, ok, stretch);
+    };
+    ASSERT_TRUE(f.rep.generate());
+    EXPECT_EQ(f.records("detail"), (std::vector<int>{2, 4, 6}));
+    EXPECT_EQ(unprinted, (std::vector<int>{1, 3, 5}));
+}
+
+TEST(Pagination, StepBackPushesTheRecordToTheNextPage)
+{
+    ReportFixture f;
+    f.addRecords(sameGroup(12));
+    auto* detail = f.addBand(TQRBand::Detail, "detail", 100);
+    auto* attached = f.addBand(TQRBand::GroupFooter, "attached", 50);
+    auto* end = f.addBand(TQRBand::PageFooter, "end", 50);
+    end->setBandType(TQRBand::Child);
+    f.rep.setPageDetailBand(detail);
+    f.rep.setAttachedBand(attached);
+    f.rep.setPageEndBand(end);
+    bool pushed = false;
+    detail->beforePrint = [&](TQRBand*, bool& print) {
+        if (f.ds.recNo() == 4 && !pushed) {
+            pushed = true;
+            print = false;
+            f.ds.prior();
+        }
+    };
+    ASSERT_TRUE(f.rep.generate());
+    EXPECT_EQ(f.perPage("detail"), (std::vector<int>{3, 9}));
+    EXPECT_EQ(f.records("detail").at(3), 4);
+    EXPECT_EQ(f.pages("attached"), (std::vector<int>{1, 2}));
+    EXPECT_EQ(f.pages("end"), (std::vector<int>{1, 2}));
+}
+
+TEST(Pagination, StepBackOnAnEmptyPageSkipsTheRecordInsteadOfLooping)
+{
+    ReportFixture f;
+    f.addRecords(sameGroup(3));
+    auto* detail = f.addBand(TQRBand::Detail, "detail", 100);
+    detail->beforePrint = [&](TQRBand*, bool& print) {
+        if (f.ds.recNo() == 2) {
+            print = false;
+            f.ds.prior();
+        }
+    };
+    detail->setHeight(1000);  // one line per page: record 2 always starts a page
+    ASSERT_TRUE(f.rep.generate());
+    EXPECT_EQ(f.records("detail"), (std::vector<int>{1, 3}));
+}
+
+// The voucher shape: a group header that starts every page, its footer attached to the
+// detail lines and a sign-off child band that ends every page.
+TEST(Pagination, PageStartAndEndBandsRepeatOnEveryPage)
+{
+    ReportFixture f;
+    std::vector<std::string> groups = sameGroup(13, "A");
+    groups.push_back("B");
+    groups.push_back("B");
+    f.addRecords(groups);
+    auto* head = f.addBand<TQRGroup>(TQRBand::GroupHeader, "head", 100);
+    head->setExpression("ClientDataSet1.G");
+    auto* detail = f.addBand(TQRBand::Detail, "detail", 100);
+    auto* foot = f.addBand(TQRBand::GroupFooter, "foot", 50);
+    auto* signoff = f.addBand<TQRChildBand>(TQRBand::Child, "signoff", 50);
+    signoff->setParentBand(foot);
+    head->setFooterBand(foot);
+    f.rep.setPageDetailBand(detail);
+    f.rep.setAttachedBand(foot);
+    f.rep.setPageStartBand(head);
+    f.rep.setPageEndBand(signoff);
+    std::vector<std::string> headValues;
+    head->beforePrint = [&](TQRBand*, bool&) { headValues.push_back(f.ds.fieldText("G")); };
+
+    ASSERT_TRUE(f.rep.generate());
+    // 1056 - 100 (head) - 100 (foot and sign-off kept free) leaves room for 8 lines.
+    EXPECT_EQ(f.perPage("detail"), (std::vector<int>{8, 5, 2}));
+    EXPECT_EQ(headValues, (std::vector<std::string>{"A", "A", "B"}));
+    EXPECT_EQ(f.pages("foot"), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(f.pages("signoff"), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(f.records("foot"), (std::vector<int>{8, 13, 15}));
+}
+
+TEST(Pagination, StretchedBandsTakeTheirExtraHeight)
+{
+    ReportFixture f;
+    f.addRecords(sameGroup(10));
+    auto* detail = f.addBand(TQRBand::Detail, "detail", 100);
+    auto* memo = new TQRDBText(detail);
+    memo->setGeometry(0, 0, 120, 100);
+    memo->setDataField("NAME");
+    memo->setWordWrap(true);
+    memo->setAutoStretch(true);
+    memo->onPrint = [&](TQRPrintable*, QString& text) {
+        if (f.ds.recNo() == 1)
+            text = QString("word ").repeated(60);
+    };
+    std::vector<int> stretches;
+    auto logged = detail->afterPrint;
+    detail->afterPrint = [&, logged](TQRBand* b, bool ok, int stretch) {
+        stretches.push_back(stretch);
+        logged(b, ok, stretch);
+    };
+    ASSERT_TRUE(f.rep.generate());
+    ASSERT_EQ(stretches.size(), 10u);
+    EXPECT_GT(stretches[0], 56);  // enough to push the tenth line over
+    EXPECT_EQ(std::count(stretches.begin(), stretches.end(), 0), 9);
+    const int firstPage = 1 + (1056 - 100 - stretches[0]) / 100;
+    EXPECT_EQ(f.perPage("detail"), (std::vector<int>{firstPage, 10 - firstPage}));
+
+    // Without stretch the same text is clipped to the design height.
+    EXPECT_EQ(bandStretch(100, {}), 0);
+}
+
+TEST(Pagination, HalfPagePutsTwoReportPagesOnASheet)
+{
+    struct Case {
+        int style, records, reportPages, sheets;
+    };
+    const Case cases[] = {{TQuickRep::HalfPage, 25, 5, 3},
+                          {TQuickRep::HalfPage, 20, 4, 2},
+                          {TQuickRep::FullPage, 25, 3, 3},
+                          {TQuickRep::NoPageStyle, 25, 3, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.style) + "/" + std::to_string(c.records));
+        ReportFixture f;
+        f.addRecords(sameGroup(c.records));
+        f.addBand(TQRBand::Detail, "detail", 100);
+        f.addBand(TQRBand::PageFooter, "footer", 28);
+        f.rep.setPageStyle(c.style);
+        ASSERT_TRUE(f.rep.generate());
+        const auto footerPages = f.pages("footer");
+        EXPECT_EQ(footerPages.size(), static_cast<std::size_t>(c.reportPages));
+        EXPECT_EQ(f.rep.printer()->pageCount(), c.sheets);
+        EXPECT_EQ(f.rep.printer()->page(1).boundingRect().height(), 1056);
+    }
+}
