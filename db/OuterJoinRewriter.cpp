@@ -167,6 +167,8 @@ std::size_t ownerOf(const std::string& predicate, const std::vector<FromItem>& i
     if (findMarker(predicate, marker + 3) != std::string::npos)
         throw DbError("Outer-join marker (+) on both sides of \"" + predicate + "\"");
     std::size_t b = marker;
+    while (b > 0 && std::isspace(static_cast<unsigned char>(predicate[b - 1])))
+        --b;
     while (b > 0 && (isWordChar(predicate[b - 1]) || predicate[b - 1] == '.'))
         --b;
     const std::string operand = upper(trim(std::string_view(predicate).substr(b, marker - b)));
