@@ -1,0 +1,89 @@
+#pragma once
+// Buttons with glyphs: the bitmap button and the flat speed button. A single glyph gets a
+// generated greyed image for the disabled state; a glyph strip of NumGlyphs images gives the
+// normal image first and the disabled image second.
+
+#include "platform/vcl/Control.h"
+
+#include <QPixmap>
+#include <QPushButton>
+#include <QToolButton>
+
+// The disabled look of a glyph: grey levels, lightened, with the transparency kept.
+QPixmap GreyedGlyph(const QPixmap& glyph);
+// Image i of a strip of count images of equal width.
+QPixmap GlyphOfStrip(const QPixmap& strip, int count, int index);
+
+class TBitBtn : public TWidgetControl<QPushButton> {
+    Q_OBJECT
+    VCL_CONTROL_PROPERTIES
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(QPixmap Glyph READ Glyph WRITE SetGlyph)
+    Q_PROPERTY(int NumGlyphs READ NumGlyphs WRITE SetNumGlyphs)
+    Q_PROPERTY(int ModalResult READ ModalResult WRITE SetModalResult)
+
+public:
+    explicit TBitBtn(TComponent* owner, QWidget* parent = nullptr);
+    QString Caption() const { return text(); }
+    void SetCaption(const QString& caption) { setText(caption); }
+    QPixmap Glyph() const { return glyph_; }
+    void SetGlyph(const QPixmap& glyph);
+    int NumGlyphs() const { return numGlyphs_; }
+    void SetNumGlyphs(int count);
+    int ModalResult() const { return modalResult_; }
+    void SetModalResult(int result) { modalResult_ = result; }
+    void Click() { click(); }
+
+protected:
+    bool clickFromMouse() const override { return false; }
+
+private:
+    void applyGlyph();
+
+    QPixmap glyph_;
+    int numGlyphs_ = 1;
+    int modalResult_ = mrNone;
+};
+
+class TSpeedButton : public TWidgetControl<QToolButton> {
+    Q_OBJECT
+    VCL_CONTROL_PROPERTIES
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(QPixmap Glyph READ Glyph WRITE SetGlyph)
+    Q_PROPERTY(int NumGlyphs READ NumGlyphs WRITE SetNumGlyphs)
+    Q_PROPERTY(bool Flat READ Flat WRITE SetFlat)
+    Q_PROPERTY(int GroupIndex READ GroupIndex WRITE SetGroupIndex)
+    Q_PROPERTY(bool Down READ Down WRITE SetDown)
+    Q_PROPERTY(bool AllowAllUp READ AllowAllUp WRITE SetAllowAllUp)
+
+public:
+    explicit TSpeedButton(TComponent* owner, QWidget* parent = nullptr);
+    QString Caption() const { return text(); }
+    void SetCaption(const QString& caption);
+    QPixmap Glyph() const { return glyph_; }
+    void SetGlyph(const QPixmap& glyph);
+    int NumGlyphs() const { return numGlyphs_; }
+    void SetNumGlyphs(int count);
+    bool Flat() const { return autoRaise(); }
+    void SetFlat(bool flat) { setAutoRaise(flat); }
+    // Buttons of one parent with the same non-zero group index work as radio buttons.
+    int GroupIndex() const { return groupIndex_; }
+    void SetGroupIndex(int index);
+    bool Down() const { return isChecked(); }
+    void SetDown(bool down);
+    bool AllowAllUp() const { return allowAllUp_; }
+    void SetAllowAllUp(bool on) { allowAllUp_ = on; }
+    void Click() { click(); }
+
+protected:
+    bool clickFromMouse() const override { return false; }
+
+private:
+    void applyGlyph();
+    void pressed();
+
+    QPixmap glyph_;
+    int numGlyphs_ = 1;
+    int groupIndex_ = 0;
+    bool allowAllUp_ = false;
+};

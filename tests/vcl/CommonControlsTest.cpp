@@ -1,0 +1,146 @@
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Form.h"
+#include "platform/vcl/Grids.h"
+#include "platform/vcl/ImageList.h"
+#include "platform/vcl/ListView.h"
+#include "platform/vcl/StdCtrls.h"
+#include "services/LibVCLs.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+namespace {
+
+QStringList captions(const TListView& list)
+{
+    QStringList out;
+    for (int i = 0; i < list.ItemCount(); ++i)
+        out << list.Caption(i);
+    return out;
+}
+
+} // namespace
+
+TEST(ListView, ColumnClickSortsIgnoringCaseAndTheSameColumnReverses)
+{
+    TForm form;
+    TListView list(&form, &form);
+    list.SetColumnCaptions({"Data", "Data2"});
+    list.AddEntry("b", {"y"});
+    list.AddEntry("A", {"y"});
+    list.AddEntry("c", {});  // a missing sub-text counts as empty
+    list.ColumnClicked(0);
+    EXPECT_EQ(captions(list), QStringList({"A", "b", "c"}));
+    list.ColumnClicked(0);
+    EXPECT_EQ(captions(list), QStringList({"c", "b", "A"}));
+    list.ColumnClicked(1);  // another column: ascending, ties by caption
+    EXPECT_EQ(captions(list), QStringList({"c", "A", "b"}));
+    EXPECT_EQ(list.SubItems(2), QStringList({"y"}));
+
+    list.SetMultiSelect(true);
+    list.SetSelected(0, true);
+    list.SetSelected(2, true);
+    list.DeleteSelected();
+    EXPECT_EQ(captions(list), QStringList({"A"}));
+}
+
+TEST(PageControl, OnChangingCanRefuseAPageChange)
+{
+    TForm form;
+    auto* pages = new TPageControl(&form, &form);
+    for (const char* caption : {"条件", "系统"}) {
+        auto* sheet = new TTabSheet(&form);
+        sheet->SetCaption(caption);
+        pages->AddPage(sheet);
+    }
+    bool allow = false;
+    int changes = 0;
+    pages->SetEvent("OnChanging", TMethod([&](QObject*, QVariantList& a) { a[0] = allow; }));
+    pages->SetEvent("OnChange", TMethod([&](QObject*, QVariantList&) { ++changes; }));
+    pages->SetActivePageIndex(1);
+    EXPECT_EQ(pages->ActivePageIndex(), 0);
+    allow = true;
+    pages->SetActivePageIndex(1);
+    EXPECT_EQ(pages->ActivePageIndex(), 1);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(pages->Pages(1)->PageIndex(), 1);
+    EXPECT_EQ(pages->tabText(1), "系统");
+}
+
+TEST(SpeedButton, GroupedButtonsWorkAsRadioButtons)
+{
+    TForm form;
+    auto* a = new TSpeedButton(&form, &form);
+    auto* b = new TSpeedButton(&form, &form);
+    a->SetGroupIndex(1);
+    b->SetGroupIndex(1);
+    a->SetDown(true);
+    b->Click();
+    EXPECT_TRUE(b->Down());
+    EXPECT_FALSE(a->Down());
+    b->Click();  // the last one down stays down
+    EXPECT_TRUE(b->Down());
+    b->SetAllowAllUp(true);
+    b->Click();
+    EXPECT_FALSE(b->Down());
+}
+
+TEST(SpeedButton, SingleGlyphGetsAGreyedDisabledImage)
+{
+    QImage red(16, 16, QImage::Format_ARGB32);
+    red.fill(QColor(255, 0, 0));
+    red.setPixelColor(0, 0, Qt::transparent);
+    const QImage grey = GreyedGlyph(QPixmap::fromImage(red)).toImage();
+    const QColor c = grey.pixelColor(5, 5);
+    EXPECT_EQ(c.red(), c.green());
+    EXPECT_EQ(c.green(), c.blue());
+    EXPECT_GT(c.red(), qGray(QColor(255, 0, 0).rgb()));  // lighter than the plain grey
+    EXPECT_EQ(grey.pixelColor(0, 0).alpha(), 0);
+
+    // A strip of two: the second image is the disabled one.
+    QPixmap strip(32, 16);
+    strip.fill(Qt::blue);
+    {
+        QPainter p(&strip);
+        p.fillRect(16, 0, 16, 16, Qt::green);
+    }
+    EXPECT_EQ(GlyphOfStrip(strip, 2, 1).toImage().pixelColor(3, 3), QColor(Qt::green));
+    EXPECT_TRUE(GlyphOfStrip(strip, 2, 2).isNull());
+}
+
+TEST(StringGrid, CellsAreAddressedByColumnThenRowAndFixedCellsAreNotSelectable)
+{
+    TForm form;
+    auto* grid = new TStringGrid(&form, &form);
+    grid->SetColCount(3);
+    grid->SetRowCount(4);
+    grid->SetCells(2, 1, "乙");
+    EXPECT_EQ(grid->Cells(2, 1), "乙");
+    EXPECT_EQ(grid->item(1, 2)->text(), "乙");
+    EXPECT_EQ(grid->Cells(9, 9), "");
+    grid->SetCells(9, 9, "ignored");
+    EXPECT_EQ(grid->Rows(1), QStringList({"", "", "乙"}));
+    EXPECT_FALSE(grid->item(0, 1)->flags() & Qt::ItemIsSelectable);
+    EXPECT_TRUE(grid->item(1, 1)->flags() & Qt::ItemIsSelectable);
+    EXPECT_EQ(vyk::GetOrdinalProperty(grid, "RowCount"), 4);
+}
+
+TEST(RadioGroup, ItemsAndItemIndex)
+{
+    TForm form;
+    auto* group = new TRadioGroup(&form, &form);
+    int clicks = 0;
+    group->SetEvent("OnClick", TMethod([&](QObject*, QVariantList&) { ++clicks; }));
+    group->SetItems({"已发送", "未发送", "全部"});
+    EXPECT_EQ(group->ItemIndex(), -1);
+    group->SetItemIndex(2);
+    EXPECT_EQ(group->ItemIndex(), 2);
+    group->SetItemIndex(-1);
+    EXPECT_EQ(group->ItemIndex(), -1);
+    group->findChildren<QRadioButton*>().at(1)->click();
+    EXPECT_EQ(group->ItemIndex(), 1);
+    EXPECT_EQ(clicks, 1);
+}
