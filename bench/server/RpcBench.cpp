@@ -17,6 +17,7 @@
 #include <thread>
 
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -113,7 +114,7 @@ struct EchoPeer {
         thread = std::thread([this] {
             const int fd = ::accept(listenFd, nullptr, nullptr);
             const int one = 1;
-            ::setsockopt(fd, IPPROTO_TCP, 1 /* TCP_NODELAY */, &one, sizeof one);
+            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
             char header[4];
             std::string body;
             while (rpc::recvAll(fd, header, 4, -1)) {

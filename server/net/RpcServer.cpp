@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 #include <unordered_map>
 #include <vector>
@@ -68,6 +69,19 @@ std::size_t completeFrameEnd(const std::string& buf, std::size_t maxBytes)
 }
 
 }  // namespace
+
+std::string readSecretFile(const std::string& path)
+{
+    std::ifstream in(path);
+    std::string line;
+    if (!in || !std::getline(in, line))
+        throw std::runtime_error("Cannot read the secret file " + path);
+    const auto first = line.find_first_not_of(" \t\r");
+    const auto last = line.find_last_not_of(" \t\r");
+    if (first == std::string::npos)
+        throw std::runtime_error("The secret file " + path + " holds no secret");
+    return line.substr(first, last - first + 1);
+}
 
 struct RpcServer::Impl {
     explicit Impl(ServerConfig c) : config(std::move(c)) {}

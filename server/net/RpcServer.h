@@ -20,6 +20,10 @@ struct ServerConfig {
     int sendTimeoutMs = 30000;  // a client that does not read its reply for this long is dropped
 };
 
+// The shared secret kept in a file (vyappserver --secret-file): the first line without surrounding
+// blanks. Raises std::runtime_error when the file cannot be read or holds no secret.
+std::string readSecretFile(const std::string& path);
+
 class RpcServer {
 public:
     explicit RpcServer(ServerConfig config);

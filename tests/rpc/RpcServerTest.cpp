@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <future>
 #include <thread>
 
@@ -307,6 +309,25 @@ TEST(RpcServerConfig, RefusesToListenBeyondLoopbackWithoutSecret)
     ServerConfig local;
     RpcServer loopback(local);
     EXPECT_GT(loopback.listen(), 0);
+}
+
+TEST(RpcServerConfig, SecretFileGivesItsFirstLineTrimmed)
+{
+    const std::string path = ::testing::TempDir() + "rpc-secret.txt";
+    const struct {
+        const char* content;
+        const char* secret;  // nullptr: refused
+    } cases[] = {{"s3cret\n", "s3cret"}, {"  s3 cret \r\nsecond line\n", "s3 cret"}, {"", nullptr}, {" \n", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content);
+        std::ofstream(path) << c.content;
+        if (c.secret)
+            EXPECT_EQ(readSecretFile(path), c.secret);
+        else
+            EXPECT_THROW(readSecretFile(path), std::runtime_error);
+    }
+    std::remove(path.c_str());
+    EXPECT_THROW(readSecretFile(path), std::runtime_error);
 }
 
 TEST(RpcServerConfig, StopEndsRunEvenWhenCalledFirst)
