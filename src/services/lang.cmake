@@ -12,7 +12,12 @@ add_library(vyk_lang STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/DesignType.h
   ${CMAKE_CURRENT_SOURCE_DIR}/TranslatorU.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/CodeConverter.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/LangCommon.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/LibXml.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/LangReader.cpp
 )
 target_include_directories(vyk_lang PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(vyk_lang PUBLIC vyk_platform Qt6::Widgets PRIVATE ${CMAKE_DL_LIBS})
+pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET GLOBAL pugixml)
+target_link_libraries(vyk_lang PUBLIC vyk_platform vyk_libvcls Qt6::Widgets
+  PRIVATE PkgConfig::PUGIXML ${CMAKE_DL_LIBS})
 add_dependencies(vyk_lang Vylanguage)

@@ -1,0 +1,101 @@
+#include "services/LangReader.h"
+
+#include "platform/vcl/Component.h"
+#include "services/LangCommon.h"
+
+#include <QComboBox>
+#include <QObject>
+
+#include <pugixml.hpp>
+
+namespace vyk {
+
+namespace {
+
+// XPath element names: a component name that is no XML name cannot match any element.
+bool isXmlName(const QString& name)
+{
+    if (name.isEmpty() || !(name.at(0).isLetter() || name.at(0) == QLatin1Char('_')))
+        return false;
+    for (const QChar c : name) {
+        if (!(c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('-') || c == QLatin1Char('.')))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+TLangReader::TLangReader(const pugi::xml_document& doc, const QStringList& excludeControls,
+                         LoadComponentEvent beforeLoad, LoadComponentEvent afterLoad)
+    : doc_(doc), exclude_(excludeControls), beforeLoad_(std::move(beforeLoad)),
+      afterLoad_(std::move(afterLoad))
+{
+}
+
+bool TLangReader::IsFormOrDataModule(const QObject* component)
+{
+    return component->inherits("TForm") || component->inherits("QDialog")
+        || component->inherits("QMainWindow") || component->inherits("TDataModule");
+}
+
+QList<QObject*> TLangReader::OwnedComponents(QObject* component)
+{
+    QList<QObject*> owned;
+    if (TComponent* c = TComponent::of(component)) {
+        for (int i = 0; i < c->ComponentCount(); ++i)
+            owned.append(c->Components(i));
+        return owned;
+    }
+    return component->children();
+}
+
+bool TLangReader::isExcluded(const QString& name) const
+{
+    for (const QString& excluded : exclude_) {
+        if (excluded.trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+void TLangReader::ReadComponent(QObject* component)
+{
+    if (!component)
+        return;
+    const pugi::xml_node root = doc_.document_element();
+    if (root && IsFormOrDataModule(component)) {
+        if (beforeLoad_)
+            beforeLoad_(component, root);
+        applyNode(component, root);
+        if (afterLoad_)
+            afterLoad_(component, root);
+    }
+    const QString name = component->objectName();
+    if (isXmlName(name) && !isExcluded(name)) {
+        const std::string path = "//" + name.toStdString();
+        const pugi::xml_node node = doc_.select_node(path.c_str()).node();
+        if (node) {
+            if (beforeLoad_)
+                beforeLoad_(component, node);
+            applyNode(component, node);
+            if (afterLoad_)
+                afterLoad_(component, node);
+        }
+    }
+    for (QObject* owned : OwnedComponents(component))
+        ReadComponent(owned);
+}
+
+// Each attribute in document order; one that cannot be set is skipped and the next applied.
+void TLangReader::applyNode(QObject* component, const pugi::xml_node& node)
+{
+    auto* combo = qobject_cast<QComboBox*>(component);
+    const int keep = combo ? combo->currentIndex() : -1;
+    for (const pugi::xml_attribute& attr : node.attributes())
+        TrySetPropValueIncludeSub(component, QString::fromUtf8(attr.name()), QString::fromUtf8(attr.value()));
+    if (combo && keep < combo->count() && combo->currentIndex() != keep)
+        combo->setCurrentIndex(keep);
+}
+
+}  // namespace vyk

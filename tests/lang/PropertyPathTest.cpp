@@ -1,0 +1,145 @@
+#include "platform/vcl/Form.h"
+#include "platform/vcl/StdCtrls.h"
+#include "services/LangCommon.h"
+
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using vyk::TrySetPropValueIncludeSub;
+
+namespace {
+
+// A component with a cursor, for the named integer constants that are no colours.
+class TGauge : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int Cursor MEMBER cursor)
+    Q_PROPERTY(double Progress MEMBER progress)
+
+public:
+    int cursor = 0;
+    double progress = 0;
+};
+
+class PropertyPath : public testing::Test {
+protected:
+    TForm form;
+    TLabel* label = new TLabel(&form, &form);
+    TComboBox* combo = new TComboBox(&form, &form);
+    TMemo* memo = new TMemo(&form, &form);
+
+    void SetUp() override
+    {
+        combo->SetItems({"Receipt", "Arrival"});
+        combo->SetItemIndex(1);
+        memo->SetLines({"one", "two"});
+    }
+};
+
+}  // namespace
+
+TEST_F(PropertyPath, SetsValuesConvertedToThePropertyType)
+{
+    struct Case {
+        QObject* target;
+        const char* path;
+        const char* value;
+    };
+    TGauge gauge;
+    const Case cases[] = {
+        {label, "Caption", "Supplier"},
+        {label, "caption", "Lower-case path"},
+        {label, "Font.Name", "Tahoma"},
+        {label, "Color", "clRed"},
+        {label, "Visible", " False "},
+        {combo, "Style", " csDropDownList "},
+        {label, "Font.Style", "[fsBold, fsItalic ]"},
+        {&gauge, "Cursor", "crHourGlass"},
+        {&gauge, "Progress", "2.5"},
+        {memo, "Lines", "a\r\nb\r\nc\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_TRUE(TrySetPropValueIncludeSub(c.target, c.path, QString::fromUtf8(c.value)));
+    }
+    EXPECT_EQ(label->Caption(), "Lower-case path");
+    EXPECT_EQ(label->Font()->Name(), "Tahoma");
+    EXPECT_EQ(label->Color(), clRed);
+    EXPECT_FALSE(label->Visible());
+    EXPECT_EQ(combo->Style(), TComboBox::csDropDownList);
+    EXPECT_EQ(label->Font()->Style(), TFont::fsBold | TFont::fsItalic);
+    EXPECT_EQ(gauge.cursor, -11);
+    EXPECT_DOUBLE_EQ(gauge.progress, 2.5);
+    EXPECT_EQ(memo->Lines(), QStringList({"a", "b", "c"}));
+}
+
+TEST_F(PropertyPath, IndexedItemsExtendTheListAndKeepTheSelection)
+{
+    ASSERT_TRUE(TrySetPropValueIncludeSub(combo, "Items_5", "Other"));
+    EXPECT_EQ(combo->Items(), QStringList({"Receipt", "Arrival", "", "", "", "Other"}));
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    ASSERT_TRUE(TrySetPropValueIncludeSub(combo, "Items_0", "收货"));
+    EXPECT_EQ(combo->Items().front(), "收货");
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    ASSERT_TRUE(TrySetPropValueIncludeSub(combo, "Items", "A\nB"));
+    EXPECT_EQ(combo->ItemIndex(), 1);
+}
+
+TEST_F(PropertyPath, PathsThatCannotBeFollowedSetNothing)
+{
+    struct Case {
+        QObject* target;
+        const char* path;
+        const char* value;
+    };
+    const Case cases[] = {
+        {label, "NoSuchProperty", "x"},
+        {label, "Font.NoSuchProperty", "x"},
+        {label, "Caption.Length", "x"},      // a text has no sub-properties
+        {memo, "Lines_1", "x"},              // only Items and Columns take an index
+        {combo, "Items_-1", "x"},
+        {combo, "Items_1.Caption", "x"},     // a line has no properties
+        {label, "Visible", "Maybe"},         // values that do not fit the type
+        {label, "Width", "wide"},
+        {label, "Color", "clNoSuchColour"},
+        {combo, "Style", "csNoSuchStyle"},
+        {label, "Font.Style", "[fsBold, fsShadow]"},
+        {label, "", "x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_FALSE(TrySetPropValueIncludeSub(c.target, c.path, c.value));
+    }
+    EXPECT_EQ(memo->Lines(), QStringList({"one", "two"}));
+    EXPECT_EQ(combo->Items(), QStringList({"Receipt", "Arrival"}));
+    EXPECT_TRUE(label->Visible());
+    try {
+        vyk::SetPropValueIncludeSub(label, "Font.NoSuchProperty", "x");
+        FAIL() << "no error for an unknown path";
+    } catch (const vyk::PropertyPathError& e) {
+        EXPECT_STREQ(e.what(), "Cannot set \"Font.NoSuchProperty\": no writable property of that name");
+    }
+}
+
+TEST(PropertyPathEntries, ListViewColumnsEntriesAndTreeNodes)
+{
+    QTreeWidget tree;
+    tree.setColumnCount(2);
+    auto* first = new QTreeWidgetItem(&tree, QStringList{"供应商", "编号"});
+    new QTreeWidgetItem(first, QStringList{"子项"});
+    new QTreeWidgetItem(&tree, QStringList{"单据"});
+
+    EXPECT_TRUE(TrySetPropValueIncludeSub(&tree, "Columns_1.Caption", "Code"));
+    EXPECT_TRUE(TrySetPropValueIncludeSub(&tree, "Items_1.Text", "Child"));      // counted over all nodes
+    EXPECT_TRUE(TrySetPropValueIncludeSub(&tree, "Items_2.Caption", "Document"));
+    EXPECT_FALSE(TrySetPropValueIncludeSub(&tree, "Items_3.Caption", "x"));
+    EXPECT_FALSE(TrySetPropValueIncludeSub(&tree, "Columns_2.Caption", "x"));
+    EXPECT_FALSE(TrySetPropValueIncludeSub(&tree, "Items_0.ImageIndex", "3"));
+
+    EXPECT_EQ(tree.headerItem()->text(1), "Code");
+    EXPECT_EQ(first->child(0)->text(0), "Child");
+    EXPECT_EQ(tree.topLevelItem(1)->text(0), "Document");
+    EXPECT_EQ(first->text(0), "供应商");
+}
+
+#include "PropertyPathTest.moc"
