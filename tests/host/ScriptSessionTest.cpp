@@ -1,5 +1,5 @@
-// vyhost --script driving the plug-in built with the test option form: a whole session from
-// Init to release, and how a raising call and a bad line end the run.
+// vyhost driving the plug-in built with the test option form: a whole script session from Init
+// to release, how a raising call and a bad line end a script, and the modal GUI mode.
 
 #include <gtest/gtest.h>
 
@@ -19,15 +19,9 @@ struct HostRun {
     int status = -1;
 };
 
-// Runs vyhost on the script, from a file or on standard input.
-HostRun RunVyhost(const std::string& plugin, const std::string& script, bool fromStdin)
+// Runs a shell command and collects its standard output and exit status.
+HostRun RunCommand(const std::string& command)
 {
-    const auto file = std::filesystem::temp_directory_path()
-                      / ("vyhost-" + std::to_string(::getpid()) + "-"
-                         + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
-    std::ofstream(file) << script;
-    const std::string command = std::string("'") + VYHOST_PROGRAM + "' --plugin '" + plugin + "' --script "
-                                + (fromStdin ? "< '" : "'") + file.string() + "' 2>/dev/null";
     HostRun run;
     FILE* pipe = popen(command.c_str(), "r");
     EXPECT_NE(pipe, nullptr);
@@ -36,6 +30,20 @@ HostRun RunVyhost(const std::string& plugin, const std::string& script, bool fro
         run.output.append(buffer, n);
     const int raw = pipe ? pclose(pipe) : -1;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+std::string Vyhost(const std::string& plugin) { return std::string("'") + VYHOST_PROGRAM + "' --plugin '" + plugin + "'"; }
+
+// Runs vyhost on the script, from a file or on standard input.
+HostRun RunVyhost(const std::string& plugin, const std::string& script, bool fromStdin)
+{
+    const auto file = std::filesystem::temp_directory_path()
+                      / ("vyhost-" + std::to_string(::getpid()) + "-"
+                         + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
+    std::ofstream(file) << script;
+    const HostRun run = RunCommand(Vyhost(plugin) + " --script " + (fromStdin ? "< '" : "'") + file.string()
+                                   + "' 2>/dev/null");
     std::filesystem::remove(file);
     return run;
 }
@@ -138,6 +146,21 @@ TEST(VyhostScript, RunStopsAtTheFirstFailingLine)
         EXPECT_EQ(run.output, c.output);
         EXPECT_EQ(run.status, c.status);
     }
+}
+
+TEST(VyhostGui, ModalFormIsShownThenFormAndControllerFreed)
+{
+    const HostRun shown = RunCommand(Vyhost(TARN52_TEST_FORM_PLUGIN) + " --modal --user 5 2>/dev/null");
+    EXPECT_EQ(shown.output, "notify 256\nform Init [\"5\", \"SDTest60\", \"SDTest60\", 0, \"\"]\nInit = 0\n"
+                            "form ShowModal\nform OnShow\nnotify 272\nform OnHide\nnotify 288\nShowModal = 1\n"
+                            "form OnDestroy\nnotify 304\n");
+    EXPECT_EQ(shown.status, 0);
+
+    // A failed Init: the form is not shown, only released.
+    const HostRun failed = RunCommand(Vyhost(TARN52_TEST_FORM_PLUGIN) + " --modal --company '' 2>/dev/null");
+    EXPECT_EQ(failed.output, "notify 256\nform Init [\"796\", \"\", \"SDTest60\", 0, \"\"]\nInit = -1\n"
+                             "form OnDestroy\nnotify 304\n");
+    EXPECT_EQ(failed.status, 1);
 }
 
 }  // namespace
