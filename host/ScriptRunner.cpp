@@ -61,7 +61,7 @@ const std::string Ok = "ok";
 
 TScriptRunner::TScriptRunner(const TPluginLibrary& plugin, std::ostream& out) : plugin_(plugin), out_(out)
 {
-    hostObject_ = std::make_shared<TWorkCenterManager>(CreateHostServices(),
+    hostObject_ = std::make_shared<TWorkCenterManager>(&CreateHostServices,
                                                        [this](const std::string& line) { out_ << line << '\n'; });
     AddCommands();
 }
@@ -98,7 +98,11 @@ void TScriptRunner::AddCommands()
                                  if (a.size() < 5)
                                      a.emplace_back("");
                              }
-                             return std::to_string(Controller().Init(ParamsFrom(a)));
+                             const Variant params = ParamsFrom(a);
+                             if (VarArrayDimCount(params) == 1 && VarArrayHighBound(params, 1) >= 1
+                                 && !params[1].isArray())
+                                 hostObject_->SetCompany(params[1].toString());
+                             return std::to_string(Controller().Init(params));
                          }};
     commands_["setcondition"] = {1, 1, [this](Args& a) { return std::to_string(Controller().SetCondition(a[0])); }};
     commands_["execute"] = {1, Many, [this](Args& a) {

@@ -19,6 +19,7 @@ class TDLLBaseController;
 namespace vyhost {
 
 class TPluginLibrary;
+class TWorkCenterManager;
 
 // Exit status of a script run.
 enum ScriptStatus { ScriptDone = 0, ScriptCallRaised = 1, ScriptLineRejected = 2 };
@@ -51,7 +52,7 @@ private:
 
     const TPluginLibrary& plugin_;
     std::ostream& out_;
-    vyk::DispatchPtr hostObject_;
+    std::shared_ptr<TWorkCenterManager> hostObject_;
     std::unique_ptr<vyk::TDLLBaseController> controller_;
     std::map<std::string, Command> commands_;
 };

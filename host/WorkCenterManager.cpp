@@ -10,8 +10,8 @@ namespace vyhost {
 
 using vyk::Variant;
 
-TWorkCenterManager::TWorkCenterManager(vyk::DispatchPtr services, ActionLog log)
-    : DispatchObject("PelionWorkCenter.Manager"), services_(std::move(services)), log_(std::move(log))
+TWorkCenterManager::TWorkCenterManager(ServicesFactory services, ActionLog log)
+    : DispatchObject("PelionWorkCenter.Manager"), factory_(std::move(services)), log_(std::move(log))
 {
     for (const char* member : {"Com_Counter", "Com_Validator", "Com_F2Window", "GetMessage", "GetFileList"})
         addMethod(member, [this, member](Args& args) { return Forward(member, args); });
@@ -27,17 +27,36 @@ TWorkCenterManager::TWorkCenterManager(vyk::DispatchPtr services, ActionLog log)
     });
 }
 
+void TWorkCenterManager::SetCompany(const std::string& databaseId)
+{
+    company_ = databaseId;
+    if (services_)
+        services_->put("DatabaseId", company_);
+}
+
+vyk::DispatchPtr TWorkCenterManager::Services()
+{
+    if (!created_) {
+        created_ = true;
+        services_ = factory_ ? factory_() : nullptr;
+        if (services_ && !company_.empty())
+            services_->put("DatabaseId", company_);
+    }
+    return services_;
+}
+
 Variant TWorkCenterManager::Forward(const char* member, Args& args)
 {
-    if (!services_)
+    const vyk::DispatchPtr services = Services();
+    if (!services)
         return {};
-    return services_->invoke(member, vyk::InvokeKind::Method, args);
+    return services->invoke(member, vyk::InvokeKind::Method, args);
 }
 
 vyk::DispatchPtr CreateHostServices()
 {
 #if defined(VYHOST_HAVE_SERVER_OBJECTS)
-    vyk::registerServerObjects(vyk::defaultEmbeddedConfig());
+    vyk::server::registerServerObjects(vyk::server::defaultEmbeddedConfig());
 #endif
     const char* progId = "VykHost.Services";
     return vyk::ClassRegistry::instance().contains(progId) ? vyk::CreateOleObject(progId) : nullptr;

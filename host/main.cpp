@@ -129,8 +129,10 @@ int RunGui(const Options& o, const vyhost::TPluginLibrary& plugin)
 {
     QEventLoop untilFormDestroyed;
     std::unique_ptr<vyk::TDLLBaseController> controller(plugin.GetController());
-    controller->HostObject = vyk::Variant(std::make_shared<vyhost::TWorkCenterManager>(
-        vyhost::CreateHostServices(), [](const std::string& line) { std::cout << line << std::endl; }));
+    const auto hostObject = std::make_shared<vyhost::TWorkCenterManager>(
+        &vyhost::CreateHostServices, [](const std::string& line) { std::cout << line << std::endl; });
+    hostObject->SetCompany(o.company);
+    controller->HostObject = vyk::Variant(hostObject);
     controller->OnNotify = {&NotifyToStdout, &untilFormDestroyed};
     const int init = controller->Init(vyk::VarArrayOf({o.user, o.company, o.context, 0, o.hostOptions}));
     std::cout << "Init = " << init << std::endl;
