@@ -14,6 +14,8 @@
 #include <string>
 
 class QFont;
+class QTableWidget;
+class TListView;
 class QWidget;
 
 namespace vyk {
@@ -89,7 +91,10 @@ private:
     Variant transElement(int direction, const Variant& v) const;
     Variant transBytes(int direction, const ByteString& bytes) const;
     std::string transScalar(int direction, const std::string& s) const;
+    void convertTexts(QObject* component, int direction);
     void translateComponent(QObject* component, bool convertContents);
+    void translateListView(TListView* listView, int direction);
+    void translateGrid(QTableWidget* grid, int direction);
 
     CodePageSettings settings_;
     TDesignType designType_ = dtClient;

@@ -1,5 +1,7 @@
 #include "services/LangCommon.h"
 
+#include "platform/vcl/Component.h"
+
 #include <QComboBox>
 #include <QMetaEnum>
 #include <QObject>
@@ -315,6 +317,17 @@ QMetaProperty FindPropertyByName(const QObject* object, const QString& name)
             return p;
     }
     return {};
+}
+
+QList<QObject*> OwnedComponents(QObject* component)
+{
+    QList<QObject*> owned;
+    if (TComponent* c = TComponent::of(component)) {
+        for (int i = 0; i < c->ComponentCount(); ++i)
+            owned.append(c->Components(i));
+        return owned;
+    }
+    return component ? component->children() : owned;
 }
 
 bool IdentToColor(const QString& ident, int& color)

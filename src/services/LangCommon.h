@@ -3,6 +3,7 @@
 // "Caption", "Font.Name", "Items_3" (line 3 of a string list), "Columns_0.Caption" (a list-view
 // column), "Items_2.Caption" (a list-view entry), "Items_1.Text" (a tree node).
 
+#include <QList>
 #include <QMetaProperty>
 #include <QString>
 
@@ -28,6 +29,10 @@ bool TrySetPropValueIncludeSub(QObject* object, const QString& path, const QStri
 // property whose name matches ignoring case (so "Font" finds a control's own Font before the
 // widget's "font").
 QMetaProperty FindPropertyByName(const QObject* object, const QString& name);
+
+// The components `component` owns, in order: the owner's component list of the control layer,
+// or the child objects of a plain QObject.
+QList<QObject*> OwnedComponents(QObject* component);
 
 // Colour ("clRed") and cursor ("crHourGlass") constants by name.
 bool IdentToColor(const QString& ident, int& color);

@@ -1,6 +1,5 @@
 #include "services/LangReader.h"
 
-#include "platform/vcl/Component.h"
 #include "services/LangCommon.h"
 
 #include <QComboBox>
@@ -37,17 +36,6 @@ bool TLangReader::IsFormOrDataModule(const QObject* component)
 {
     return component->inherits("TForm") || component->inherits("QDialog")
         || component->inherits("QMainWindow") || component->inherits("TDataModule");
-}
-
-QList<QObject*> TLangReader::OwnedComponents(QObject* component)
-{
-    QList<QObject*> owned;
-    if (TComponent* c = TComponent::of(component)) {
-        for (int i = 0; i < c->ComponentCount(); ++i)
-            owned.append(c->Components(i));
-        return owned;
-    }
-    return component->children();
 }
 
 bool TLangReader::isExcluded(const QString& name) const

@@ -31,9 +31,6 @@ public:
 
     // Forms and data modules take the document element's attributes.
     static bool IsFormOrDataModule(const QObject* component);
-    // The components `component` owns, in order: the component list of the control layer, or
-    // the child objects of a plain QObject.
-    static QList<QObject*> OwnedComponents(QObject* component);
 
 private:
     bool isExcluded(const QString& name) const;

@@ -12,12 +12,13 @@ add_library(vyk_lang STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/DesignType.h
   ${CMAKE_CURRENT_SOURCE_DIR}/TranslatorU.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/CodeConverter.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/CodeConverterForm.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/LangCommon.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/LibXml.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/LangReader.cpp
 )
 target_include_directories(vyk_lang PUBLIC ${CMAKE_SOURCE_DIR}/src)
 pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET GLOBAL pugixml)
-target_link_libraries(vyk_lang PUBLIC vyk_platform vyk_libvcls Qt6::Widgets
+target_link_libraries(vyk_lang PUBLIC vyk_platform vyk_libvcls vyk_vcl Qt6::Widgets
   PRIVATE PkgConfig::PUGIXML ${CMAKE_DL_LIBS})
 add_dependencies(vyk_lang Vylanguage)

@@ -1,0 +1,105 @@
+#include "platform/vcl/ImageList.h"  // ComCtrls.h uses TImageList without including it
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Form.h"
+#include "platform/vcl/Grids.h"
+#include "platform/vcl/ListView.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
+#include "services/CodeConverter.h"
+
+#include <gtest/gtest.h>
+
+using vyk::CodePageSettings;
+using vyk::TCodeConverter;
+
+namespace {
+
+// A form as it is authored: every text in simplified Chinese.
+struct AuthoredForm {
+    TForm form;
+    TLabel* label = new TLabel(&form, &form);
+    TEdit* edit = new TEdit(&form, &form);
+    TComboBox* combo = new TComboBox(&form, &form);
+    TMemo* memo = new TMemo(&form, &form);
+    TListView* list = new TListView(&form, &form);
+    TStringGrid* grid = new TStringGrid(&form, &form);
+    TStatusBar* status = new TStatusBar(&form, &form);
+    TMenuItem* menuItem = new TMenuItem(&form);
+
+    AuthoredForm()
+    {
+        form.SetCaption("检验退货单");
+        form.SetHint("单据提示");
+        label->SetCaption("供应商");
+        edit->SetText("厂商编号");
+        edit->SetHint("请输入厂商");
+        combo->SetStyle(TComboBox::csDropDownList);
+        combo->SetItems({"进货", "到货"});
+        combo->SetItemIndex(1);
+        memo->SetLines({"备注", "说明"});
+        list->SetColumnCaptions({"单号", "厂商"});
+        list->AddEntry("单据", {"厂商甲", "备注"});
+        grid->SetColCount(2);
+        grid->SetRowCount(2);
+        grid->SetCells(0, 0, "品号");
+        grid->SetCells(1, 1, "数量");
+        status->SetPanels({"状态", "用户"});
+        menuItem->SetCaption("打印报表");
+    }
+};
+
+CodePageSettings setUp(const char* sys, const char* ui, int uiChange)
+{
+    return {sys, ui, "936", std::uint8_t(uiChange), std::uint8_t(uiChange == 2 ? 2 : 0)};
+}
+
+}  // namespace
+
+TEST(DoTranslate, ConvertsAWholeFormForATraditionalInterface)
+{
+    AuthoredForm f;
+    TCodeConverter conv(&f.form, setUp("950", "950", 2), VYLANGUAGE_PATH);
+    conv.DoTranslate(&f.form);
+
+    EXPECT_EQ(f.form.Caption(), "檢驗退貨單");
+    EXPECT_EQ(f.form.Hint(), "單據提示");
+    EXPECT_EQ(f.label->Caption(), "供應商");
+    EXPECT_EQ(f.edit->Hint(), "請輸入廠商");
+    EXPECT_EQ(f.edit->Text(), "厂商编号");  // data, never converted
+    EXPECT_EQ(f.combo->Items(), QStringList({"進貨", "到貨"}));
+    EXPECT_EQ(f.combo->ItemIndex(), 1);
+    EXPECT_EQ(f.combo->Style(), TComboBox::csOwnerDrawFixed);
+    EXPECT_EQ(f.memo->Lines(), QStringList({"備註", "說明"}));
+    EXPECT_EQ(f.list->ColumnCaptions(), QStringList({"單號", "廠商"}));
+    EXPECT_EQ(f.list->Caption(0), "單據");
+    EXPECT_EQ(f.list->SubItems(0), QStringList({"廠商甲", "備註"}));
+    EXPECT_EQ(f.grid->Cells(0, 0), "品號");
+    EXPECT_EQ(f.grid->Cells(1, 1), "數量");
+    EXPECT_EQ(f.status->Panels(), QStringList({"狀態", "用戶"}));
+    EXPECT_EQ(f.menuItem->Caption(), "打印報表");
+    EXPECT_EQ(f.label->Font()->Name(), "SimSun");
+    EXPECT_EQ(f.label->Font()->Charset(), TFont::CHINESEBIG5_CHARSET);
+}
+
+TEST(DoTranslate, SimplifiedInterfaceOnATraditionalSystemOnlyConvertsTheWindowTitle)
+{
+    AuthoredForm f;
+    TCodeConverter conv(&f.form, setUp("950", "936", 4), VYLANGUAGE_PATH);
+    conv.DoTranslate(&f.form);
+    EXPECT_EQ(f.form.Caption(), "檢驗退貨單");
+    EXPECT_EQ(f.label->Caption(), "供应商");
+    EXPECT_EQ(f.combo->Items(), QStringList({"进货", "到货"}));
+    EXPECT_EQ(f.grid->Cells(1, 1), "数量");
+    EXPECT_EQ(f.label->Font()->Charset(), TFont::GB2312_CHARSET);
+}
+
+TEST(DoTranslate, NothingChangesWithoutATranslator)
+{
+    AuthoredForm f;
+    TCodeConverter conv(&f.form, setUp("936", "936", 0), VYLANGUAGE_PATH);
+    conv.DoTranslate(&f.form);
+    EXPECT_EQ(f.form.Caption(), "检验退货单");
+    EXPECT_EQ(f.label->Caption(), "供应商");
+    EXPECT_EQ(f.combo->Style(), TComboBox::csDropDownList);
+    EXPECT_NE(f.label->Font()->Name(), "SimSun");
+}
