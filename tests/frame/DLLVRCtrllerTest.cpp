@@ -1,11 +1,11 @@
 // The report controller driven the way the host drives it, with the test option form.
 
+#include "TestApp.h"
 #include "TestOptionForm.h"
 
 #include "frame/DLLFunc.h"
 #include "frame/DLLVRCtrller.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 
@@ -20,15 +20,6 @@ using namespace vyk;
 
 namespace {
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "test_frame";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
-
 // Lets a queued form close run, as the host's message loop would.
 void RunPendingEvents()
 {
@@ -40,7 +31,7 @@ class FrameController : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        App();
+        TestApp();
         frmVRBaseOptClass = &CreateFormOfClass<TTestOptionForm>;
         TTestOptionForm::Log = [this](const std::string& line) { events.push_back(line); };
         ctrl = std::make_unique<TDLLVRCtrller>();
@@ -229,11 +220,15 @@ TEST_F(FrameController, InitHandsTheFormTheModuleAndHostObject)
     ctrl->HostObject = "host";
     ASSERT_EQ(ctrl->Init(HostParams()), 0);
     EXPECT_EQ(form()->HostObject, Variant("host"));
+#if defined(TARN52_EDITION_CHT)
+    EXPECT_EQ(form()->ModuleFileName, "");  // this edition's form finds its library by itself
+#else
     // Code of this test program, so the loader names the test executable.
     const std::filesystem::path module = form()->ModuleFileName;
     EXPECT_TRUE(module.is_absolute());
     EXPECT_EQ(std::filesystem::canonical(module), std::filesystem::canonical("/proc/self/exe"));
     EXPECT_LE(QString::fromStdString(form()->ModuleFileName).size(), 260);
+#endif
     // Notification 256 comes after creation, before the form initialises.
     ASSERT_GE(events.size(), 2u);
     EXPECT_EQ(events[0], "notify 256");

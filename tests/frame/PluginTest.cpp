@@ -1,6 +1,8 @@
 // The built plug-in libraries as the host sees them: the export list, a controller created by
 // the library, and an exception raised inside the library caught by the caller.
 
+#include "TestApp.h"
+
 #include "frame/DLLBaseCtrller.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +65,20 @@ TEST(FramePlugin, HostCatchesTheMissingFormClassRaisedInTheLibrary)
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "Vyk DLL Internal Error :\rNot Assign \"frmVRBaseOptClass\" varible");
     }
+}
+
+TEST(FramePlugin, HostCatchesThePluginsVariantErrorsByType)
+{
+    TestApp();
+    GetControllerFn getController = LoadGetController(TARN52_TEST_FORM_PLUGIN);
+    ASSERT_NE(getController, nullptr);
+    std::unique_ptr<TDLLBaseController> controller(getController());
+    ASSERT_EQ(controller->Init(VarArrayOf({"796", "SDTest60", "SDTest60", 0, ""})), 0);
+    // The library's own copy of VariantError, caught as the host's type.
+    EXPECT_THROW(controller->Execute(11, 0, VarArrayOf({"K"})), VariantError);
+    EXPECT_EQ(controller->Execute(7, 0, VarArrayOf({"K"})), -1);
+    controller->FreeForm();
+    EXPECT_TRUE(controller->IsFormFreed());
 }
 
 }  // namespace
