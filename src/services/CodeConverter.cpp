@@ -1,6 +1,7 @@
 #include "services/CodeConverter.h"
 
 #include "platform/LegacyText.h"
+#include "services/TolvaneINI.h"
 #include "services/TranslatorU.h"
 
 #include <QApplication>
@@ -22,6 +23,21 @@ bool isConvertibleDirection(int direction)
 }
 
 }  // namespace
+
+CodePageSettings ReadCodePageSettings(TDesignType designType)
+{
+    auto copy = [](const TTolvaneIniBase& ini) {
+        return CodePageSettings{ini.SysCodePage, ini.UICodePage, ini.DBCodePage, ini.UIChangeType,
+                                ini.DBChangeType};
+    };
+    return designType == dtServer ? copy(TTolvaneIniS()) : copy(TTolvaneIniC());
+}
+
+TCodeConverter::TCodeConverter(QObject* owner, TDesignType designType)
+    : TCodeConverter(owner, ReadCodePageSettings(designType))
+{
+    designType_ = designType;
+}
 
 TCodeConverter::TCodeConverter(QObject* owner, const CodePageSettings& settings,
                                const std::string& libraryName)

@@ -39,6 +39,9 @@ class TCodeConverter : public QObject {
     Q_PROPERTY(vyk::TDesignType DesignType READ DesignType)
 
 public:
+    // Reads the configuration object chosen by `designType` and creates the translator when
+    // the interface needs conversion; a missing conversion library raises TranslatorError.
+    explicit TCodeConverter(QObject* owner = nullptr, TDesignType designType = dtClient);
     // Takes the code pages given and creates the translator (library named) when the interface
     // needs conversion; a missing conversion library raises TranslatorError.
     TCodeConverter(QObject* owner, const CodePageSettings& settings,
@@ -100,5 +103,9 @@ private:
     TDesignType designType_ = dtClient;
     std::unique_ptr<TTranslator> translator_;
 };
+
+// The code-page values of the configuration object that `designType` chooses: the client's
+// TTolvaneIniC or the server's TTolvaneIniS.
+CodePageSettings ReadCodePageSettings(TDesignType designType);
 
 }  // namespace vyk

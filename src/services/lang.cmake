@@ -16,9 +16,10 @@ add_library(vyk_lang STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/LangCommon.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/LibXml.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/LangReader.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/LanguageController.cpp
 )
 target_include_directories(vyk_lang PUBLIC ${CMAKE_SOURCE_DIR}/src)
 pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET GLOBAL pugixml)
-target_link_libraries(vyk_lang PUBLIC vyk_platform vyk_libvcls vyk_vcl Qt6::Widgets
+target_link_libraries(vyk_lang PUBLIC vyk_platform vyk_services vyk_libvcls vyk_vcl Qt6::Widgets
   PRIVATE PkgConfig::PUGIXML ${CMAKE_DL_LIBS})
 add_dependencies(vyk_lang Vylanguage)
