@@ -261,32 +261,37 @@ std::string Database::resolve(std::string_view sql) const
     return out;
 }
 
-QSqlQuery Database::prepare(std::string_view sql, const std::vector<Variant>& params)
+// Runs a statement; with values it is prepared and bound. Statements without values run
+// directly: PostgreSQL cannot prepare DDL.
+QSqlQuery Database::run(std::string_view sql, const std::vector<Variant>& params)
 {
     QSqlQuery q(handle());
     q.setForwardOnly(true);
-    if (!q.prepare(qs(resolve(sql))))
+    const QString text = qs(resolve(sql));
+    if (params.empty()) {
+        if (!q.exec(text))
+            throw DbError(sqlError(q.lastError()));
+        return q;
+    }
+    if (!q.prepare(text))
         throw DbError(sqlError(q.lastError()));
     for (const Variant& p : params)
         q.addBindValue(toQt(p));
+    if (!q.exec())
+        throw DbError(sqlError(q.lastError()));
     return q;
 }
 
 int Database::exec(std::string_view sql, const std::vector<Variant>& params)
 {
-    QSqlQuery q = prepare(sql, params);
-    if (!q.exec())
-        throw DbError(sqlError(q.lastError()));
-    return q.numRowsAffected();
+    return run(sql, params).numRowsAffected();
 }
 
 DataPacket Database::query(std::string_view sql, const std::vector<Variant>& params, bool readOnly)
 {
     QSqlDatabase db = handle();
     ReadOnlyScope scope(db, isPostgres(), readOnly);
-    QSqlQuery q = prepare(sql, params);
-    if (!q.exec())
-        throw DbError(sqlError(q.lastError()));
+    QSqlQuery q = run(sql, params);
     DataPacket packet;
     const QSqlRecord rec = q.record();
     for (int i = 0; i < rec.count(); ++i) {

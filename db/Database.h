@@ -78,7 +78,7 @@ public:
 
 private:
     QSqlDatabase handle();
-    QSqlQuery prepare(std::string_view sql, const std::vector<Variant>& params);
+    QSqlQuery run(std::string_view sql, const std::vector<Variant>& params);
 
     DbUrl url_;
     std::string company_;

@@ -3,10 +3,12 @@
 #include "db/Database.h"
 #include "db/OuterJoinRewriter.h"
 #include "platform/DataPacket.h"
+#include "platform/rpc/UpdateDelta.h"
 #include "server/object/FreeSql.h"
 #include "server/object/ServerSupport.h"
 #include "server/object/SignOffData.h"
 
+#include <algorithm>
 #include <regex>
 
 namespace vyk::server {
@@ -182,60 +184,64 @@ Variant TTarn52RDM::getRecords(const std::string& provider, const std::string& c
     throw DispatchError("Provider not found: " + provider);
 }
 
-// Delta of "pvdConSave": a data packet whose NCONDITION, CREATOR and PROGRAMME hold the key the
-// row had when it was read, and whose NEW_<column> fields hold the new values of the changed
-// columns (NCONDITION, CREATE_DATE, SCONDITION, VCONDITION). Returns the number of rows that
-// could not be applied.
+// The delta of "pvdConSave" (platform/rpc/UpdateDelta.h): modified, inserted and deleted scheme
+// rows as one transaction. Answers the number of rows that could not be applied.
 Variant TTarn52RDM::applyUpdates(const std::string& provider, const Variant& delta)
 {
     if (foldName(provider) != "pvdconsave")
         throw DispatchError("Provider " + provider + " is read-only");
-    const DataPacket packet = DataPacket::fromVariant(delta);
-    static const std::set<std::string> writable = {"NCONDITION", "CREATE_DATE", "SCONDITION", "VCONDITION"};
-    int keyAt[3] = {-1, -1, -1};
-    std::vector<std::pair<std::string, int>> changes;
-    for (std::size_t i = 0; i < packet.fields.size(); ++i) {
-        const std::string& f = packet.fields[i].name;
-        const int at = static_cast<int>(i);
-        if (f == "NCONDITION")
-            keyAt[0] = at;
-        else if (f == "CREATOR")
-            keyAt[1] = at;
-        else if (f == "PROGRAMME")
-            keyAt[2] = at;
-        else if (f.starts_with("NEW_") && writable.contains(f.substr(4)))
-            changes.emplace_back(f.substr(4), at);
-        else
-            throw DispatchError("Delta field " + f + " cannot be applied to pvdConSave");
+    const UpdateDelta changes = UpdateDelta::fromVariant(delta);
+    static const std::vector<std::string> columns = {"NCONDITION",  "CREATOR",    "PROGRAMME",
+                                                     "CREATE_DATE", "SCONDITION", "VCONDITION"};
+    std::vector<int> at(columns.size(), -1);
+    for (std::size_t i = 0; i < changes.fields.size(); ++i) {
+        const auto it = std::find(columns.begin(), columns.end(), changes.fields[i].name);
+        if (it == columns.end())
+            throw DispatchError("Delta field " + changes.fields[i].name + " does not belong to pvdConSave");
+        at[static_cast<std::size_t>(it - columns.begin())] = static_cast<int>(i);
     }
-    if (keyAt[0] < 0 || keyAt[1] < 0 || keyAt[2] < 0)
+    if (at[0] < 0 || at[1] < 0 || at[2] < 0)
         throw DispatchError("Delta of pvdConSave must hold NCONDITION, CREATOR and PROGRAMME");
-    if (changes.empty())
-        return 0;
-    std::string set;
-    for (const auto& [column, at] : changes)
-        set += (set.empty() ? "" : ", ") + column + " = ?";
+    auto valueOf = [&](const std::vector<Variant>& row, std::size_t column) {
+        return at[column] < 0 ? Variant("") : row[static_cast<std::size_t>(at[column])];
+    };
+    auto keyOf = [&](const std::vector<Variant>& row) {
+        return std::vector<Variant>{valueOf(row, 0), valueOf(row, 1), valueOf(row, 2)};
+    };
+    static const char* where = " WHERE NCONDITION = ? AND CREATOR = ? AND PROGRAMME = ?";
     auto& db = database();
     int errors = 0;
     db.begin();
     try {
-        for (const auto& row : packet.rows) {
-            std::vector<Variant> values;
-            for (const auto& change : changes)
-                values.push_back(row[static_cast<std::size_t>(change.second)]);
-            for (int k : keyAt)
-                values.push_back(row[static_cast<std::size_t>(k)]);
-            if (db.exec("UPDATE $$GENES SET " + set + " WHERE NCONDITION = ? AND CREATOR = ? AND PROGRAMME = ?", values)
-                > 0)
+        for (const UpdateDelta::Change& c : changes.changes) {
+            if (c.kind == UpdateDelta::Kind::Deleted) {
+                errors += db.exec(std::string("DELETE FROM $$GENES") + where, keyOf(c.original)) > 0 ? 0 : 1;
                 continue;
-            // A rename already done by ChangeConName leaves the row under its new name.
-            Variant newName = row[static_cast<std::size_t>(keyAt[0])];
-            for (const auto& [column, at] : changes)
-                if (column == "NCONDITION")
-                    newName = row[static_cast<std::size_t>(at)];
-            if (db.rows("SELECT 1 FROM $$GENES WHERE NCONDITION = ? AND CREATOR = ? AND PROGRAMME = ?",
-                        {newName, row[static_cast<std::size_t>(keyAt[1])], row[static_cast<std::size_t>(keyAt[2])]})
-                    .empty())
+            }
+            if (c.kind == UpdateDelta::Kind::Inserted) {
+                std::vector<Variant> values;
+                for (std::size_t k = 0; k < columns.size(); ++k)
+                    values.push_back(valueOf(c.current, k));
+                db.exec("INSERT INTO $$GENES (NCONDITION, CREATOR, PROGRAMME, CREATE_DATE, SCONDITION, VCONDITION) "
+                        "VALUES (?, ?, ?, ?, ?, ?)",
+                        values);
+                continue;
+            }
+            // Only the columns the delta carries are written.
+            std::string set;
+            std::vector<Variant> values;
+            for (std::size_t k = 0; k < columns.size(); ++k) {
+                if (at[k] < 0)
+                    continue;
+                set += (set.empty() ? "" : ", ") + columns[k] + " = ?";
+                values.push_back(valueOf(c.current, k));
+            }
+            const std::vector<Variant> key = keyOf(c.original);
+            values.insert(values.end(), key.begin(), key.end());
+            if (db.exec("UPDATE $$GENES SET " + set + where, values) > 0)
+                continue;
+            // A rename already made by ChangeConName leaves the row under its new key.
+            if (db.rows(std::string("SELECT 1 FROM $$GENES") + where, keyOf(c.current)).empty())
                 ++errors;
         }
         db.commit();

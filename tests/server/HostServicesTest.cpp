@@ -1,0 +1,127 @@
+#include "ServerFixture.h"
+
+#include "db/Catalogue.h"
+
+using namespace vyk;
+using vyk::test::ServerObjectsTest;
+
+namespace {
+
+// The validator's call: Table, Kind, ContextId, Params, Result (by reference).
+bool validate(const DispatchPtr& validator, const char* method, const char* table, const char* kind,
+              const Variant& params, Variant& result)
+{
+    std::vector<Variant> args{table, kind, "ctx1", params, Variant()};
+    const bool found = validator->callRef(method, args).toBool();
+    result = args[4];
+    return found;
+}
+
+// The 19-element pick request of the option form.
+Variant pickRequest(const char* source, const char* kind, const Variant& filter)
+{
+    return VarArrayOf({source, kind, filter, true, "", "DEMO", "ctx1", 0, 1, false, 1, "", "", "", "", true, true,
+                       Variant(), "DS"});
+}
+
+}  // namespace
+
+TEST_P(ServerObjectsTest, HostServicesAnswerSystemInformationAndMessages)
+{
+    DispatchPtr host = CreateOleObject("VykHost.Services");
+    EXPECT_EQ(host->get("VersionType").kind(), VarKind::Integer);
+    EXPECT_EQ(host->get("ProductID").kind(), VarKind::Integer);
+    DispatchPtr counter = host->get("Com_Counter").toDispatch();
+    const Variant info = counter->call("GetSysInfo", {"DEMO"});
+    ASSERT_EQ(info.array().dimCount(), 2);
+    EXPECT_EQ(info.array().count(1), 2);
+    std::map<std::string, std::string> values;
+    for (int i = 0; i < info.array().count(2); ++i)
+        values[info.at(0, i).toString()] = info.at(1, i).toString();
+    EXPECT_EQ(values["Sys001"], "1");
+    EXPECT_EQ(values["Sys002"], "/");
+    EXPECT_EQ(values["VYK002"], "华东精密机械股份有限公司");
+    EXPECT_EQ(counter->call("GetCounter", {"GETSYSINFO", VarArrayOf({"Sys060"}), VarArrayOf({"DEMO", "c"})}),
+              Variant("Y"));
+    EXPECT_THROW(counter->call("GetCounter", {"NOSERVICE", Variant(), Variant()}), DispatchError);
+    EXPECT_THROW(counter->call("GetSysInfo", {"NOPE"}), DispatchError);
+
+    EXPECT_EQ(host->call("GetMessage", {"W", "000006"}), Variant("没有符合条件的资料！"));
+    EXPECT_EQ(host->call("GetMessage", {"W", "999999"}), Variant(""));
+    EXPECT_EQ(host->call("GetFileList", {VarArrayOf({"tarn52s.so"})}), Variant(""));
+    EXPECT_THROW(host->put("DatabaseId", "../x"), DispatchError);
+}
+
+TEST_P(ServerObjectsTest, ValidatorRowsHaveTheElementPositionsCallersRead)
+{
+    DispatchPtr validator = CreateOleObject("VykHost.Services")->get("Com_Validator").toDispatch();
+    validator->put("ProductID", 1);
+    validator->put("BaseLimited", "");
+    struct Case {
+        const char* table;
+        const char* kind;
+        Variant params;
+        int index;
+        Variant expected;
+    };
+    const Case cases[] = {
+        {"CMSML", "01", VarArrayOf({"DEMO"}), 1, "华东精密机械股份有限公司"},
+        {"ADMMB", "01", VarArrayOf({"TARN52"}), 0, "委外验退件退回单"},
+        {"ADMMB", "01", VarArrayOf({"TARN52"}), 7, "Outsourced Inspection Return Slip"},
+        {"CMSMT", "01", VarArrayOf({"TARN52"}), 6, "S01"},
+        {"CMSMT", "01", VarArrayOf({"TARN52"}), 12, "<New>"},
+        {"CMSMQ", "22", VarArrayOf({"D201", "59", "D2", "D3"}), 1, "D2"},
+        {"CMSMQ", "38", VarArrayOf({"5901", "59"}), 11, "委外验退件退回单"},
+        {"CMSMQ", "08", VarArrayOf({"5D01"}), 0, "委外到货单"},
+        {"CMSMS", "01", VarArrayOf({"2", "S01"}), 1, "核准："},
+        {"PURMA", "01", VarArrayOf({"S0002"}), 3, "0512-57792002"},
+        {"cmsmq", "22", VarArrayOf({"5D01", "5D", "5D", "5D"}), 0, "委外到货单"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + "/" + c.kind + " [" + std::to_string(c.index) + "]");
+        Variant row;
+        ASSERT_TRUE(validate(validator, "CheckValue", c.table, c.kind, c.params, row));
+        EXPECT_EQ(row[c.index], c.expected);
+    }
+    Variant result = "stale";
+    EXPECT_FALSE(validate(validator, "CheckValue", "CMSMQ", "22", VarArrayOf({"5D01", "59", "D2", "D3"}), result));
+    EXPECT_TRUE(result.isEmpty());
+    EXPECT_THROW(validate(validator, "CheckValue", "CMSMQ", "22", VarArrayOf({"5901"}), result), DispatchError);
+    EXPECT_THROW(validate(validator, "CheckValue", "NOPE", "01", VarArrayOf({"x"}), result), DispatchError);
+}
+
+TEST_P(ServerObjectsTest, EveryCatalogueLookupRunsAndPickListsOfferRows)
+{
+    DispatchPtr host = CreateOleObject("VykHost.Services");
+    DispatchPtr validator = host->get("Com_Validator").toDispatch();
+    DispatchPtr f2 = host->get("Com_F2Window").toDispatch();
+    for (const db::LookupEntry& e : db::lookupCatalogue()) {
+        SCOPED_TRACE(e.source + "/" + e.kind);
+        std::vector<Variant> checkParams(static_cast<std::size_t>(db::placeholderCount(e.checkSql)), Variant("x"));
+        Variant rows;
+        EXPECT_NO_THROW(validate(validator, "QueryData", e.source.c_str(), e.kind.c_str(), VarArrayOf(checkParams), rows));
+        std::vector<Variant> filter(static_cast<std::size_t>(db::placeholderCount(e.pickStatement())), Variant("x"));
+        EXPECT_NO_THROW(f2->call("F2GetData", {pickRequest(e.source.c_str(), e.kind.c_str(), VarArrayOf(filter))}));
+    }
+
+    const Variant kinds = f2->call("F2GetData", {pickRequest("CMSMQ", "20", VarArrayOf({"59", "D2", "D3"}))});
+    ASSERT_EQ(kinds.array().count(), 4);
+    EXPECT_EQ(kinds[0][0], Variant("5901"));
+    EXPECT_EQ(kinds[0][1], Variant("委外进货单"));
+    const Variant suppliers = f2->call("F2GetData", {pickRequest("PURMA", "01", Variant())});
+    EXPECT_EQ(suppliers.array().count(), 8);
+    const Variant notes = f2->call("F2GetData", {pickRequest("CMSMS", "01", VarArrayOf({"1"}))});
+    EXPECT_EQ(notes[0][2], Variant("1. 验退物料请于三日内补货。"));
+
+    // Pick lists of receipt and arrival numbers for a document type.
+    Variant all;
+    ASSERT_TRUE(validate(validator, "QueryData", "CMSMQ", "20", VarArrayOf({"59", "D2", "D3"}), all));
+    EXPECT_EQ(all.array().count(), 4);
+    const Variant receipts = f2->call("F2GetData", {pickRequest("MOCTH", "61", VarArrayOf({"5901"}))});
+    ASSERT_TRUE(receipts.isArray());
+    EXPECT_EQ(receipts[0][0].toString().size(), 11u);
+    const Variant arrivals = f2->call("F2GetData", {pickRequest("C", "59", VarArrayOf({"5D02"}))});
+    ASSERT_TRUE(arrivals.isArray());
+    EXPECT_TRUE(f2->call("F2GetData", {pickRequest("C", "59", VarArrayOf({"0000"}))}).isEmpty());
+    EXPECT_EQ(f2->call("ShowInputDay", {VarArrayOf({false, "20260105", "ctx1"})}), Variant("20260105"));
+}
