@@ -1,17 +1,18 @@
 #include "engine/PageContent.h"
 
+#include <algorithm>
 #include <QPainter>
 #include <QTextOption>
 
 QFont fontAt96Dpi(const QFont& font)
 {
-    static const QImage reference = [] {
-        QImage img(1, 1, QImage::Format_RGB32);
-        img.setDotsPerMeterX(3780);
-        img.setDotsPerMeterY(3780);
-        return img;
-    }();
-    return QFont(font, &reference);
+    // Pixel sizes follow the painter's scale on every device, including picture playback on a
+    // printer; point sizes would be resolved again at the device's resolution.
+    if (font.pixelSize() > 0)
+        return font;
+    QFont f(font);
+    f.setPixelSize(std::max(1, qRound(font.pointSizeF() * 96.0 / 72.0)));
+    return f;
 }
 
 namespace {

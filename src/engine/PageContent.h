@@ -40,7 +40,7 @@ struct TPageContent {
 };
 
 // Draws the content with the painter's current transform; the caller scales from 96-dpi dots
-// to its device. Fonts are resolved at 96 dpi so that text keeps its size when scaled.
+// to its device. Fonts are drawn in 96-dpi pixels so that text keeps its size when scaled.
 void drawPageContent(const TPageContent& page, QPainter& painter);
 void drawPageItem(const TPageItem& item, QPainter& painter);
 QFont fontAt96Dpi(const QFont& font);

@@ -22,20 +22,28 @@ void TQRPrinter::clear()
 
 void TQRPrinter::addPage(const TPageContent& content)
 {
-    QPicture picture;
-    QPainter painter(&picture);
-    drawPageContent(content, painter);
-    painter.end();
-    picture.setBoundingRect(QRect(0, 0, qRound(content.widthDots), qRound(content.heightDots)));
-    pages_.push_back(std::move(picture));
+    pages_.push_back(content);
     Q_EMIT pageAvailable(pageCount());
+}
+
+const TPageContent* TQRPrinter::pageContent(int n) const
+{
+    if (n < 1 || n > pageCount())
+        return nullptr;
+    return &pages_[static_cast<std::size_t>(n - 1)];
 }
 
 QPicture TQRPrinter::page(int n) const
 {
-    if (n < 1 || n > pageCount())
-        return QPicture();
-    return pages_[static_cast<std::size_t>(n - 1)];
+    QPicture picture;
+    const TPageContent* content = pageContent(n);
+    if (!content)
+        return picture;
+    QPainter painter(&picture);
+    paintPage(n, painter);
+    painter.end();
+    picture.setBoundingRect(QRect(0, 0, qRound(content->widthDots), qRound(content->heightDots)));
+    return picture;
 }
 
 void TQRPrinter::setPaper(int widthTenths, int lengthTenths)
@@ -59,7 +67,7 @@ bool TQRPrinter::paintPage(int n, QPainter& painter) const
     if (n < 1 || n > pageCount())
         return false;
     painter.fillRect(QRectF(QPointF(0, 0), paperSizeDots()), Qt::white);
-    painter.drawPicture(0, 0, pages_[static_cast<std::size_t>(n - 1)]);
+    drawPageContent(pages_[static_cast<std::size_t>(n - 1)], painter);
     return true;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <vector>
+
+#include "engine/PageContent.h"
 #include <QObject>
 #include <QPicture>
 #include <QSizeF>
@@ -9,10 +11,12 @@
 class QPainter;
 class QPrinter;
 class QFont;
-struct TPageContent;
 
-// The page store: generated sheets as pictures in 96-dpi dots, and their output to printers,
-// PDF or PostScript files and images. Every output draws through paintPage.
+// The page store: generated sheets in 96-dpi dots, and their output to printers, PDF or
+// PostScript files, pictures and images. Every output draws through paintPage.
+// Sheets are kept as their placed items rather than as recorded pictures: picture playback
+// misplaces text runs that fall back to another font (Chinese text in a Latin font), and the
+// items draw faster. page(n) records the picture on demand.
 class TQRPrinter : public QObject {
     Q_OBJECT
     Q_PROPERTY(int PrinterIndex READ printerIndex WRITE setPrinterIndex)
@@ -28,6 +32,8 @@ public:
     int pageCount() const { return static_cast<int>(pages_.size()); }
     // Page n (1-based) as a picture; an empty picture when n is out of range.
     QPicture page(int n) const;
+    // The placed items of page n; null when n is out of range.
+    const TPageContent* pageContent(int n) const;
 
     // Paper of the stored pages in tenths of a millimetre, and in 96-dpi dots.
     void setPaper(int widthTenths, int lengthTenths);
@@ -65,7 +71,7 @@ Q_SIGNALS:
     void previewClosed();
 
 private:
-    std::vector<QPicture> pages_;
+    std::vector<TPageContent> pages_;
     int paperWidth_ = 2159;
     int paperLength_ = 2794;
     int printerIndex_ = -1;

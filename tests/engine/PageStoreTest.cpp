@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QPainter>
+#include <QPicture>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "EngineTestSupport.h"
+#include "ReportFixture.h"
+#include "engine/PageContent.h"
+
+namespace {
+
+// A sheet with each kind of item: text (Latin and CJK, wrapped), a shape, bars and an image.
+TPageContent sampleSheet(const QString& caption = QStringLiteral("委外验退件退回单 Return slip 0042 with a wrapped second line"))
+{
+    TPageContent sheet;
+    sheet.widthDots = 816;
+    sheet.heightDots = 1056;
+    TPageItem text;
+    text.rect = QRectF(40, 40, 300, 60);
+    text.text = caption;
+    text.font = QFont(QStringLiteral("宋体"), 12);
+    text.wordWrap = true;
+    sheet.items.push_back(text);
+    TPageItem shape;
+    shape.kind = TPageItem::Shape;
+    shape.rect = QRectF(40, 120, 400, 80);
+    shape.pen = QPen(Qt::black, 2);
+    sheet.items.push_back(shape);
+    TPageItem bars;
+    bars.kind = TPageItem::Bars;
+    for (int i = 0; i < 20; ++i)
+        bars.bars.emplace_back(60 + i * 6, 220, i % 3 + 1, 50);
+    sheet.items.push_back(bars);
+    TPageItem image;
+    image.kind = TPageItem::Image;
+    image.image = QImage(32, 32, QImage::Format_RGB32);
+    image.image.fill(Qt::blue);
+    image.rect = QRectF(500, 40, 64, 64);
+    image.stretchImage = true;
+    sheet.items.push_back(image);
+    return sheet;
+}
+
+QImage directPaint(const TPageContent& sheet, int dpi)
+{
+    const double scale = dpi / 96.0;
+    QImage image(qRound(sheet.widthDots * scale), qRound(sheet.heightDots * scale), QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.scale(scale, scale);
+    drawPageContent(sheet, painter);
+    return image;
+}
+
+// Share of pixels whose colour differs by more than a small anti-aliasing tolerance.
+double differingShare(const QImage& a, const QImage& b)
+{
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q)) > 48)
+                ++differing;
+        }
+    return double(differing) / (a.width() * a.height());
+}
+
+QImage quarter(const QImage& img)
+{
+    return img.scaled(img.width() / 4, img.height() / 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+int inkPixels(const QImage& img)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            n += qGray(img.pixel(x, y)) < 128;
+    return n;
+}
+
+}  // namespace
+
+TEST(PageStore, StoredPageMatchesADirectPaintAtTwoResolutions)
+{
+    ensureGuiApp();
+    TQRPrinter store;
+    const TPageContent sheet = sampleSheet();
+    store.addPage(sheet);
+    ASSERT_EQ(store.pageCount(), 1);
+    for (const int dpi : {96, 192}) {
+        SCOPED_TRACE(dpi);
+        const QImage stored = store.renderPage(1, dpi);
+        const QImage direct = directPaint(sheet, dpi);
+        ASSERT_EQ(stored.size(), direct.size());
+        EXPECT_EQ(stored.width(), qRound(816 * dpi / 96.0));
+        EXPECT_GT(inkPixels(direct), 1000);  // the comparison is not between blank pages
+        EXPECT_EQ(differingShare(stored, direct), 0.0);
+    }
+    // Text keeps its size across resolutions: twice the dpi, about four times the ink.
+    const double ratio = double(inkPixels(store.renderPage(1, 192))) / inkPixels(store.renderPage(1, 96));
+    EXPECT_NEAR(ratio, 4.0, 0.8);
+}
+
+TEST(PageStore, PagePictureKeepsThePageAtTwoResolutions)
+{
+    ensureGuiApp();
+    TQRPrinter store;
+    const TPageContent sheet = sampleSheet(QStringLiteral("Return slip 0042 with a wrapped second line"));
+    store.addPage(sheet);
+    const QPicture picture = store.page(1);
+    EXPECT_EQ(picture.boundingRect(), QRect(0, 0, 816, 1056));
+    for (const int dpi : {96, 192}) {
+        SCOPED_TRACE(dpi);
+        const QImage direct = directPaint(sheet, dpi);
+        QImage played(direct.size(), QImage::Format_RGB32);
+        played.setDotsPerMeterX(qRound(dpi / 0.0254));
+        played.setDotsPerMeterY(qRound(dpi / 0.0254));
+        played.fill(Qt::white);
+        QPainter painter(&played);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.drawPicture(0, 0, picture);  // a picture scales itself to the device's dpi
+        painter.end();
+        // Playback places glyphs through its own text path; compare at a quarter of the size
+        // so that sub-pixel glyph offsets do not count, while any shift or scale does.
+        EXPECT_LT(differingShare(quarter(played), quarter(direct)), 0.004);
+        EXPECT_NEAR(double(inkPixels(played)) / inkPixels(direct), 1.0, 0.05);
+    }
+}
+
+TEST(PageStore, PagesOutOfRangeAreEmpty)
+{
+    ensureGuiApp();
+    TQRPrinter store;
+    store.addPage(sampleSheet());
+    QImage target(10, 10, QImage::Format_RGB32);
+    QPainter painter(&target);
+    for (const int n : {0, 2, -1}) {
+        SCOPED_TRACE(n);
+        EXPECT_TRUE(store.page(n).isNull());
+        EXPECT_TRUE(store.renderPage(n, 96).isNull());
+        EXPECT_FALSE(store.paintPage(n, painter));
+    }
+}
+
+TEST(PageStore, PrintsGeneratedPagesToPdfAndPostScriptFiles)
+{
+    ReportFixture f;
+    std::vector<std::string> groups(25, "A");
+    f.addRecords(groups);
+    auto* detail = f.addBand(TQRBand::Detail, "detail", 100);
+    auto* text = new TQRDBText(detail);
+    text->setDataField("NAME");
+    text->setGeometry(10, 10, 300, 30);
+    ASSERT_TRUE(f.rep.generate());
+    TQRPrinter& store = *f.rep.printer();
+    ASSERT_EQ(store.pageCount(), 3);
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("slips.pdf");
+    ASSERT_TRUE(store.printToFile(pdf, TQRPrinter::Pdf)) << store.lastError().toStdString();
+    QProcess check;
+    check.start("qpdf", {"--check", pdf});
+    ASSERT_TRUE(check.waitForFinished(30000));
+    EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString();
+    EXPECT_TRUE(QString::fromUtf8(check.readAllStandardOutput()).contains("No syntax or stream encoding errors"));
+    QProcess info;
+    info.start("pdfinfo", {pdf});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const QString pdfInfo = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(pdfInfo.contains(QRegularExpression("Pages:\\s+3"))) << pdfInfo.toStdString();
+    EXPECT_TRUE(pdfInfo.contains("612 x 792 pts")) << pdfInfo.toStdString();  // Letter
+
+    const QString ps = dir.filePath("slips.ps");
+    ASSERT_TRUE(store.printToFile(ps, TQRPrinter::PostScript)) << store.lastError().toStdString();
+    QFile psFile(ps);
+    ASSERT_TRUE(psFile.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(psFile.read(4) == "%!PS");
+}
+
+TEST(PageStore, UnwritableFileIsReportedAsFailure)
+{
+    ensureGuiApp();
+    TQRPrinter store;
+    store.addPage(sampleSheet());
+    EXPECT_FALSE(store.printToFile("/nonexistent-folder/x.pdf", TQRPrinter::Pdf));
+    EXPECT_FALSE(store.lastError().isEmpty());
+}
