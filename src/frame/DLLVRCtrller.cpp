@@ -157,7 +157,7 @@ bool TDLLVRCtrller::OutputForKeys(const Variant& Params)
     try {
         resolution = Params[3].toInt();
     } catch (const std::exception&) {
-        resolution = DefaultResolution;
+        // Missing or not a number: the default resolution stands.
     }
     const std::string extra = VarArrayHighBound(Params, 1) >= 4 ? Params[4].toString() : std::string();
     return Form->OutputForKeys(keys, kind, resolution, fileName, extra);
