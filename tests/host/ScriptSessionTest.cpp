@@ -148,6 +148,18 @@ TEST(VyhostScript, RunStopsAtTheFirstFailingLine)
     }
 }
 
+TEST(VyhostScript, PluginIsChosenByPathWithTheBuiltLibraryAsDefault)
+{
+    const std::string script = "'" + std::string(VYHOST_PROGRAM) + "' --script 2>/dev/null <<'EOF'\nGetVisible\nIsFormFreed\nEOF";
+    const HostRun byDefault = RunCommand(script);
+    EXPECT_EQ(byDefault.output, "GetVisible = 0\nIsFormFreed = true\n");
+    EXPECT_EQ(byDefault.status, 0);
+
+    const HostRun missing = RunCommand(Vyhost("/nonexistent/Tarn52C.so") + " --script </dev/null 2>/dev/null");
+    EXPECT_EQ(missing.output.rfind("vyhost: cannot load plug-in: /nonexistent/Tarn52C.so", 0), 0u) << missing.output;
+    EXPECT_EQ(missing.status, 1);
+}
+
 TEST(VyhostGui, ModalFormIsShownThenFormAndControllerFreed)
 {
     const HostRun shown = RunCommand(Vyhost(TARN52_TEST_FORM_PLUGIN) + " --modal --user 5 2>/dev/null");
