@@ -23,3 +23,12 @@ pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET GLOBAL pugixml)
 target_link_libraries(vyk_lang PUBLIC vyk_platform vyk_services vyk_libvcls vyk_vcl Qt6::Widgets
   PRIVATE PkgConfig::PUGIXML ${CMAKE_DL_LIBS})
 add_dependencies(vyk_lang Vylanguage)
+
+# The shipped language files, copied beside the build so a client folder there finds them
+# ("MultiLanguage/<code>/<name>.Lng") and installed with the plug-in.
+add_custom_target(vyk_lang_files ALL
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/lang/MultiLanguage
+          ${CMAKE_BINARY_DIR}/MultiLanguage
+  COMMENT "Copying the language files")
+add_dependencies(vyk_lang vyk_lang_files)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/lang/MultiLanguage DESTINATION .)

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QFont>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdlib>
 
 using vyk::CodePageSettings;
 using vyk::TCodeConverter;
@@ -134,4 +138,35 @@ TEST(CodeConverter, MessageDialogsAreWidenedOnSimplifiedChinese)
         TCodeConverter conv(nullptr, c.settings, VYLANGUAGE_PATH);
         EXPECT_EQ(conv.MessageDlgText(QStringLiteral("确定?")), QString::fromUtf8(c.shown));
     }
+}
+
+TEST(CodeConverter, ReadsTheConfigurationItsDesignTypeChooses)
+{
+    QTemporaryDir dir;
+    auto write = [&](const QString& name, const QByteArray& text) {
+        QDir().mkpath(QFileInfo(dir.path() + name).path());
+        QFile file(dir.path() + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    write("/registry.ini", ("[Software\\Vyk\\Tolvane]\nClientPath=" + dir.path() + "/client\nServerPath="
+                            + dir.path() + "/server\n").toUtf8());
+    write("/client/TolvaneC.ini", "[CodePage]\nUICodePage=950\nDBCodePage=936\n");
+    write("/server/TolvaneS.ini", "[CodePage]\nUICodePage=936\nDBCodePage=950\n");
+    setenv("VYK_REGISTRY", (dir.path() + "/registry.ini").toUtf8().constData(), 1);
+    setenv("VYK_SYSCODEPAGE", "936", 1);
+
+    TCodeConverter client(nullptr, vyk::dtClient);  // the library is found by its bare name
+    EXPECT_EQ(client.UICodePage(), "950");
+    EXPECT_EQ(client.UIChangeType(), 2);
+    EXPECT_EQ(client.DBChangeType(), 2);
+    EXPECT_EQ(client.ConvertUIString("检验"), Variant("檢驗"));
+
+    TCodeConverter server(nullptr, vyk::dtServer);
+    EXPECT_EQ(server.DesignType(), vyk::dtServer);
+    EXPECT_EQ(server.DBChangeType(), 1);
+    EXPECT_EQ(server.Translator(), nullptr);
+    EXPECT_EQ(server.ConvertDataString("檢驗"), Variant("檢驗"));
+    unsetenv("VYK_REGISTRY");
+    unsetenv("VYK_SYSCODEPAGE");
 }
