@@ -148,10 +148,11 @@ QString TCodeConverter::TransText(int direction, const QString& s) const
     return QString::fromStdString(transScalar(direction, s.toStdString()));
 }
 
-void TCodeConverter::SetUIFont(int kind, QFont& font)
+// The face is the same for both character sets and a QFont has none, so the kind does not
+// matter here; fontconfig's alias for the face supplies the glyphs of either script.
+void TCodeConverter::SetUIFont(int /*kind*/, QFont& font)
 {
     font.setFamily(QString::fromLatin1(kUIFontName));
-    (void)kind;  // the face is the same for both character sets; fontconfig picks the glyphs
 }
 
 void TCodeConverter::SetUIFont(int kind, QObject* font)
