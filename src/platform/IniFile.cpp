@@ -2,7 +2,8 @@
 
 #include <cctype>
 #include <charconv>
-#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include <ini.h>
@@ -39,23 +40,43 @@ IniFile::Section& IniFile::sectionFor(std::string_view name) {
 }
 
 bool IniFile::load(const std::string& path) {
-    sections_.clear();
-    firstBadLine_ = 0;
-    std::FILE* file = std::fopen(path.c_str(), "r");
-    if (!file) return false;
-    // inih goes on after a malformed line and reports the first one's number.
-    const int rc = ini_parse_file(file, &IniFile::onEntry, this);
-    std::fclose(file);
-    if (rc > 0) firstBadLine_ = rc;
-    return rc >= 0;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        sections_.clear();
+        firstBadLine_ = 0;
+        return false;
+    }
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    parse(text);
+    return true;
 }
 
 void IniFile::parse(std::string_view text) {
     sections_.clear();
     firstBadLine_ = 0;
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a UTF-8 byte order mark
+    registerHeaders(text);
     const std::string copy(text);
+    // inih goes on after a malformed line and reports the first one's number.
     const int rc = ini_parse_string(copy.c_str(), &IniFile::onEntry, this);
     if (rc > 0) firstBadLine_ = rc;
+}
+
+// inih reports a section only through its entries; an empty section is still a section (a
+// registry key without values), so headers are taken from the text first, in order.
+void IniFile::registerHeaders(std::string_view text) {
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        while (!line.empty() && std::isspace(static_cast<unsigned char>(line.front())))
+            line.remove_prefix(1);
+        if (line.empty() || line.front() != '[') continue;
+        const std::size_t close = line.find(']');
+        if (close != std::string_view::npos) sectionFor(line.substr(1, close - 1));
+    }
 }
 
 const IniFile::Section* IniFile::find(std::string_view section) const {

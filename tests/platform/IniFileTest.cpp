@@ -25,6 +25,17 @@ TEST(IniFile, KeepsOrderAndLooksUpIgnoringCase) {
     EXPECT_EQ(ini.firstBadLine(), 0);
 }
 
+TEST(IniFile, EmptySectionsCountInTheirPlace) {
+    IniFile ini;
+    ini.parse("\xEF\xBB\xBF[First]\n[Empty]\n; nothing here\n[Last]\nk=v\n");
+    ASSERT_EQ(ini.sections().size(), 3u);
+    EXPECT_EQ(ini.sections()[0].name, "First");
+    EXPECT_EQ(ini.sections()[1].name, "Empty");
+    EXPECT_EQ(ini.sections()[2].name, "Last");
+    EXPECT_TRUE(ini.hasSection("empty"));
+    EXPECT_TRUE(ini.entries("Empty").empty());
+}
+
 TEST(IniFile, MalformedLinesAreSkippedAndTheRestRead) {
     IniFile ini;
     ini.parse("[A]\nk1=v1\nthis line has no equals\n[B\nk2=v2\n");
@@ -75,6 +86,13 @@ TEST_F(RegistryTest, ReadsValuesOfTheNamedKey) {
     EXPECT_EQ(key.readString("clientpath"), "/opt/vyk/");
     EXPECT_EQ(key.readString("ProfileType"), "1");
     EXPECT_EQ(key.readString("ServerPath"), std::nullopt);
+}
+
+TEST_F(RegistryTest, KeyWithoutValuesOpens) {
+    write("[Software\\Vyk\\Tolvane]\n[Software\\Other]\nClientPath=/x\n");
+    RegistryKey key;
+    EXPECT_TRUE(key.open(kTolvaneKey));
+    EXPECT_EQ(key.readString("ClientPath"), std::nullopt);
 }
 
 TEST_F(RegistryTest, MissingFileOrKeyCannotBeOpened) {
