@@ -21,6 +21,7 @@ TListView::TListView(TComponent* owner, QWidget* parent)
     setHeaderLabels({});
     header()->setSectionsClickable(true);
     header()->setStretchLastSection(false);
+    header()->setMinimumSectionSize(1);
     connect(header(), &QHeaderView::sectionClicked, this, [this](int column) {
         QVariantList args{column};
         Fire(QStringLiteral("OnColumnClick"), this, args);

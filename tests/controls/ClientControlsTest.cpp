@@ -1,0 +1,74 @@
+#include "controls/BitCheckBox.h"
+#include "controls/ClientImages.h"
+#include "controls/F2Button.h"
+#include "controls/RukMaskEdit.h"
+#include "controls/SelectPnl.h"
+#include "platform/vcl/Form.h"
+#include "platform/vcl/ImageList.h"
+
+#include <gtest/gtest.h>
+
+TEST(ClientImages, ShipsTheUsedImagesAndFallsBackToImageZero)
+{
+    for (int index : {0, 4, 8, 9, 47}) {
+        SCOPED_TRACE(index);
+        EXPECT_TRUE(ClientImageExists(index));
+        EXPECT_FALSE(ClientImageHint(index).isEmpty());
+    }
+    for (int index : {-1, 30, 48, 1000}) {
+        SCOPED_TRACE(index);
+        EXPECT_FALSE(ClientImageExists(index));
+        EXPECT_EQ(ClientImage(index).toImage(), ClientImage(0).toImage());
+        EXPECT_EQ(ClientImageHint(index), ClientImageHint(0));
+    }
+    EXPECT_NE(ClientImage(8).toImage(), ClientImage(0).toImage());
+    const QPixmap strip = ClientGlyph(4, 2);
+    EXPECT_EQ(strip.width(), 2 * ClientImage(4).width());
+}
+
+TEST(ClientImages, PanelPickButtonsFallBackTogether)
+{
+    TForm form;
+    auto* panel = new TSelectPanel(&form, &form);
+    ASSERT_EQ(panel->GlyphIndex(), 8);
+    EXPECT_EQ(panel->BeginButton()->Glyph().toImage(), ClientImage(8).toImage());
+    panel->SetGlyphIndex(31);
+    for (TF2Button* b : {panel->BeginButton(), panel->FinalButton(), panel->ListButton()})
+        EXPECT_EQ(b->Glyph().toImage(), ClientImage(0).toImage());
+    panel->SetGlyphIndex(9);
+    EXPECT_EQ(panel->ListButton()->Glyph().toImage(), ClientImage(9).toImage());
+}
+
+TEST(BitCheckBox, PaintsTheBitmapOfItsStateAndGreysItWhenDisabled)
+{
+    TForm form;
+    auto* box = new TRukCheckBox(&form, &form);
+    QPixmap on(13, 13);
+    on.fill(Qt::red);
+    QPixmap off(13, 13);
+    off.fill(Qt::blue);
+    box->SetGlyphChecked(on);
+    box->SetGlyphUnchecked(off);
+    EXPECT_EQ(box->CurrentGlyph().toImage().pixelColor(6, 6), QColor(Qt::blue));
+    box->SetChecked(true);
+    EXPECT_EQ(box->CurrentGlyph().toImage().pixelColor(6, 6), QColor(Qt::red));
+    box->SetEnabled(false);
+    const QColor grey = box->CurrentGlyph().toImage().pixelColor(6, 6);
+    EXPECT_EQ(grey.red(), grey.blue());
+    EXPECT_EQ(box->ClassName(), "TRukCheckBox");
+}
+
+TEST(RukMaskEdit, ReloadingTheMaskFiresNoChange)
+{
+    TForm form;
+    auto* edit = new TRukMaskEdit(&form, &form);
+    int changes = 0;
+    edit->SetEvent("OnChange", TMethod([&](QObject*, QVariantList&) { ++changes; }));
+    edit->SetText("20240510");
+    ASSERT_EQ(changes, 1);
+    edit->SetEditMask("9999/99/99;1; ");
+    edit->SetEditMask("");
+    EXPECT_EQ(changes, 1);
+    edit->SetText("x");
+    EXPECT_EQ(changes, 2);
+}
