@@ -173,18 +173,15 @@ QString TCodeConverter::MessageDlgText(const QString& msg) const
     return msg;
 }
 
-int TCodeConverter::VyCodeMessageDlg(const QString& msg, QMessageBox::Icon dlgType,
-                                     QMessageBox::StandardButtons buttons)
+int TCodeConverter::VyCodeMessageDlg(const QString& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons)
 {
     QWidget* form = qobject_cast<QWidget*>(parent());
     if (form && form->isMinimized())
         form->showNormal();
-    QMessageBox box(dlgType, form ? form->windowTitle() : QApplication::applicationName(),
-                    MessageDlgText(msg), buttons, form);
-    QFont font = box.font();
+    QFont font = QApplication::font("QMessageBox");
     SetUIFont(settings_.UIChangeType, font);
-    box.setFont(font);
-    return box.exec();
+    QApplication::setFont(font, "QMessageBox");
+    return MessageDlg(MessageDlgText(msg), dlgType, buttons, form ? form->windowTitle() : QString(), form);
 }
 
 }  // namespace vyk

@@ -4,9 +4,9 @@
 // single texts, fonts, message dialogs and whole forms.
 
 #include "platform/Variant.h"
+#include "platform/vcl/Dialogs.h"
 #include "services/DesignType.h"
 
-#include <QMessageBox>
 #include <QObject>
 
 #include <cstdint>
@@ -78,10 +78,10 @@ public:
     static void SetUIFont(int kind, QFont& font);
     static void SetUIFont(int kind, QObject* font);
 
-    // A message box over the owner form: six blanks widen it on a simplified-Chinese interface
-    // or system; caption from the owner form, font by SetUIFont(UIChangeType).
-    int VyCodeMessageDlg(const QString& msg, QMessageBox::Icon dlgType,
-                         QMessageBox::StandardButtons buttons);
+    // A message dialog over the owner form (restored first when minimised): six blanks widen
+    // it on a simplified-Chinese interface or system; caption from the owner form, font by
+    // SetUIFont(UIChangeType). Answers the modal result (mrYes, mrOk, ...).
+    int VyCodeMessageDlg(const QString& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons);
     // The message text as the dialog shows it.
     QString MessageDlgText(const QString& msg) const;
 

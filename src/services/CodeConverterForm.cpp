@@ -18,10 +18,11 @@ namespace vyk {
 namespace {
 
 // Published texts converted on every component that has them; "Text" never is, it holds data.
-constexpr const char* kTextProperties[] = {"Caption", "Hint", "ButtonHint", "BeginWords",
-                                           "FinalWords", "HintWord"};
-// String lists converted as one text: list entries, memo lines, status panels, button hints.
-constexpr const char* kListProperties[] = {"Items", "Lines", "Panels", "ChildHints", "Hints"};
+constexpr const char* kTextProperties[] = {"Caption", "Hint", "ButtonHint", "HintWord"};
+// String lists converted as one text: list entries, memo lines, status panels, navigator button
+// hints, the range panel's words, hints and list columns, list-view column captions.
+constexpr const char* kListProperties[] = {"Items", "Lines", "Panels", "Hints", "BeginWords",
+                                           "FinalWords", "ChildHints", "ColumnCaptions"};
 constexpr const char* kFontProperties[] = {"Font", "TitleFont"};
 
 // Styles under which the form paints the converted entries itself.
@@ -141,13 +142,10 @@ void TCodeConverter::translateComponent(QObject* component, bool convertContents
     }
 }
 
-// Column captions, and each entry's caption and sub-texts (which may outnumber the columns).
+// Each entry's caption and sub-texts (which may outnumber the columns); the column captions
+// are a published list.
 void TCodeConverter::translateListView(TListView* listView, int direction)
 {
-    QStringList captions = listView->ColumnCaptions();
-    for (QString& caption : captions)
-        caption = TransText(direction, caption);
-    listView->SetColumnCaptions(captions);
     for (int i = 0; i < listView->ItemCount(); ++i) {
         listView->SetCaption(i, TransText(direction, listView->Caption(i)));
         QStringList subs = listView->SubItems(i);

@@ -47,6 +47,16 @@ bool TLangReader::isExcluded(const QString& name) const
     return false;
 }
 
+pugi::xml_node TLangReader::firstElementNamed(const QString& name) const
+{
+    const std::string path = "//" + name.toStdString();
+    try {
+        return doc_.select_node(path.c_str()).node();
+    } catch (const std::exception&) {  // a name XPath cannot take matches nothing
+        return {};
+    }
+}
+
 void TLangReader::ReadComponent(QObject* component)
 {
     if (!component)
@@ -61,8 +71,7 @@ void TLangReader::ReadComponent(QObject* component)
     }
     const QString name = component->objectName();
     if (isXmlName(name) && !isExcluded(name)) {
-        const std::string path = "//" + name.toStdString();
-        const pugi::xml_node node = doc_.select_node(path.c_str()).node();
+        const pugi::xml_node node = firstElementNamed(name);
         if (node) {
             if (beforeLoad_)
                 beforeLoad_(component, node);

@@ -34,6 +34,7 @@ public:
 
 private:
     bool isExcluded(const QString& name) const;
+    pugi::xml_node firstElementNamed(const QString& name) const;
     void applyNode(QObject* component, const pugi::xml_node& node);
 
     const pugi::xml_document& doc_;

@@ -148,10 +148,14 @@ QString GetMessageIn(const QString& folder, const QString& name, const QString& 
     if (!LoadXmlFile(doc, fileName, reason))
         return defaultText;
     const std::string path = "//" + key.toStdString() + "/@Msg";
-    const pugi::xpath_node found = doc.select_node(path.c_str());
-    if (!found)
+    try {
+        const pugi::xpath_node found = doc.select_node(path.c_str());
+        if (!found)
+            return defaultText;
+        return found.attribute() ? QString::fromUtf8(found.attribute().value()) : QString();
+    } catch (const std::exception&) {  // a key XPath cannot take
         return defaultText;
-    return found.attribute() ? QString::fromUtf8(found.attribute().value()) : QString();
+    }
 }
 
 QString GetMessage(TDesignType designType, const QString& name, const QString& key,

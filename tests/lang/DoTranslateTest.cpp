@@ -103,3 +103,33 @@ TEST(DoTranslate, NothingChangesWithoutATranslator)
     EXPECT_EQ(f.combo->Style(), TComboBox::csDropDownList);
     EXPECT_NE(f.label->Font()->Name(), "SimSun");
 }
+
+TEST(VyCodeMessageDlg, ShowsOverTheOwnerFormAndAnswersTheModalResult)
+{
+    struct Case {
+        CodePageSettings settings;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {setUp("936", "936", 0), "确定删除?      "},  // widened on a simplified interface
+        {setUp("950", "950", 2), "确定删除?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings.UICodePage);
+        TForm form;
+        form.SetCaption("检验退货单");
+        form.showMinimized();
+        TCodeConverter conv(&form, c.settings, VYLANGUAGE_PATH);
+        TMessageRequest seen;
+        const TMessageResponder previous = SetMessageResponder([&](const TMessageRequest& r) {
+            seen = r;
+            return int(mrYes);
+        });
+        EXPECT_EQ(conv.VyCodeMessageDlg("确定删除?", TMsgDlgType::mtConfirmation, mbYes | mbNo), mrYes);
+        SetMessageResponder(previous);
+        EXPECT_EQ(seen.text, QString::fromUtf8(c.shown));
+        EXPECT_EQ(seen.caption, "检验退货单");
+        EXPECT_EQ(seen.buttons, mbYes | mbNo);
+        EXPECT_FALSE(form.isMinimized());
+    }
+}
