@@ -8,6 +8,7 @@
 #include <QTime>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cxxabi.h>
 #include <filesystem>
 #include <fstream>

@@ -175,9 +175,5 @@ TEST_F(AlertFiles, NonHexStoredPasswordGivesTheMarkerAndAReport) {
     }
 }
 
-TEST_F(AlertFiles, UnknownCodePageDecodesWithTheSystemOne) {
-    EXPECT_EQ(VyStrToWideString(Variant(ByteString{"\xD6\xD0"}), 1252), Variant("中"));
-}
-
 }  // namespace
 }  // namespace vyk

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 namespace vyk {
@@ -124,6 +125,12 @@ TEST(LibStrsVariants, VyStrToWideStringDecodesLegacyTextEverywhere) {
     const Variant wide = VyStrToWideString(grid, 936);
     EXPECT_EQ(wide.at(0, 0), Variant("中"));
     EXPECT_EQ(wide.at(1, 0), Variant(2));
+}
+
+TEST(LibStrsVariants, VyStrToWideStringWithAnUnknownCodePageUsesTheSystemOne) {
+    setenv("VYK_SYSCODEPAGE", "950", 1);
+    EXPECT_EQ(VyStrToWideString(Variant(ByteString{"\xA4\xA4"}), 1252), Variant("中"));
+    unsetenv("VYK_SYSCODEPAGE");
 }
 
 TEST(LibStrsVariants, BLVariantToWideStringJoinsWithCode3) {
