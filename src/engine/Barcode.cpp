@@ -108,7 +108,7 @@ void TVyQRDBBarcode::prepareItems(TPrintContext& context, std::vector<TPageItem>
         const double barHeight = std::max(1, height() - textHeight);
         const double sx = w / v->width, sy = barHeight / v->height;
         for (const zint_vector_rect* r = v->rectangles; r; r = r->next)
-            bars.bars.emplace_back(left() + r->x * sx, barTop + r->y * sy, r->width * sx, r->height * sy);
+            bars.graphics().bars.emplace_back(left() + r->x * sx, barTop + r->y * sy, r->width * sx, r->height * sy);
         bars.rect = QRectF(left(), barTop, w, barHeight);
         out.push_back(std::move(bars));
     }

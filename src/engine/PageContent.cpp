@@ -15,14 +15,21 @@ QFont fontAt96Dpi(const QFont& font)
     return f;
 }
 
+TPageGraphic& TPageItem::graphics()
+{
+    if (!graphic)
+        graphic = std::make_shared<TPageGraphic>();
+    return *graphic;
+}
+
 namespace {
 
 void drawText(const TPageItem& item, QPainter& painter)
 {
-    if (item.background.isValid())
-        painter.fillRect(item.rect, item.background);
+    if (qAlpha(item.background) != 0)
+        painter.fillRect(item.rect, QColor::fromRgba(item.background));
     painter.setFont(fontAt96Dpi(item.font));
-    painter.setPen(item.color);
+    painter.setPen(QColor::fromRgba(item.color));
     int flags = item.alignment ? item.alignment : int(Qt::AlignLeft | Qt::AlignTop);
     if (item.wordWrap)
         flags |= Qt::TextWordWrap;
@@ -31,10 +38,12 @@ void drawText(const TPageItem& item, QPainter& painter)
 
 void drawShape(const TPageItem& item, QPainter& painter)
 {
-    painter.setPen(item.pen);
-    painter.setBrush(item.brush);
+    if (!item.graphic)
+        return;
+    painter.setPen(item.graphic->pen);
+    painter.setBrush(item.graphic->brush);
     const QRectF& r = item.rect;
-    switch (item.shape) {
+    switch (item.graphic->shape) {
     case TPageItem::Circle: painter.drawEllipse(r); break;
     case TPageItem::HorLine: painter.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y())); break;
     case TPageItem::VertLine: painter.drawLine(QPointF(r.center().x(), r.top()), QPointF(r.center().x(), r.bottom())); break;
@@ -46,16 +55,17 @@ void drawShape(const TPageItem& item, QPainter& painter)
 
 void drawImage(const TPageItem& item, QPainter& painter)
 {
-    if (item.image.isNull())
+    if (!item.graphic || item.graphic->image.isNull())
         return;
-    if (item.stretchImage) {
-        painter.drawImage(item.rect, item.image);
+    const QImage& image = item.graphic->image;
+    if (item.graphic->stretchImage) {
+        painter.drawImage(item.rect, image);
         return;
     }
     // Unstretched pictures keep their 96-dpi size and are clipped to the control.
     painter.save();
     painter.setClipRect(item.rect);
-    painter.drawImage(item.rect.topLeft(), item.image);
+    painter.drawImage(item.rect.topLeft(), image);
     painter.restore();
 }
 
@@ -68,8 +78,9 @@ void drawPageItem(const TPageItem& item, QPainter& painter)
     case TPageItem::Image: drawImage(item, painter); break;
     case TPageItem::Shape: drawShape(item, painter); break;
     case TPageItem::Bars:
-        for (const QRectF& b : item.bars)
-            painter.fillRect(b, item.color);
+        if (item.graphic)
+            for (const QRectF& b : item.graphic->bars)
+                painter.fillRect(b, QColor::fromRgba(item.color));
         break;
     }
 }

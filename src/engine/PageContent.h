@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 #include <QBrush>
 #include <QColor>
+#include <QRgb>
 #include <QFont>
 #include <QImage>
 #include <QPen>
@@ -11,25 +13,33 @@
 
 class QPainter;
 
-// One thing drawn on a page, already placed: coordinates are 96-dpi dots on the sheet.
-struct TPageItem {
-    enum Kind { Text, Image, Shape, Bars };
-    enum ShapeKind { Rectangle = 0, Circle = 1, HorLine = 2, VertLine = 3, RoundRect = 4 };
-
-    Kind kind = Text;
-    QRectF rect;
-    QString text;
-    QFont font;
-    QColor color = Qt::black;
-    QColor background;      // invalid: transparent
-    int alignment = 0;      // Qt::Alignment flags
-    bool wordWrap = false;
+// Shapes, pictures and barcode modules of an item; most items are texts and go without.
+struct TPageGraphic {
     QImage image;
     bool stretchImage = false;
-    int shape = Rectangle;
+    int shape = 0;
     QPen pen;
     QBrush brush;
     std::vector<QRectF> bars;  // barcode modules, in sheet dots
+};
+
+// One thing drawn on a page, already placed: coordinates are 96-dpi dots on the sheet.
+// Kept small: a stored sheet holds hundreds of these.
+struct TPageItem {
+    enum Kind : unsigned char { Text, Image, Shape, Bars };
+    enum ShapeKind { Rectangle = 0, Circle = 1, HorLine = 2, VertLine = 3, RoundRect = 4 };
+
+    Kind kind = Text;
+    bool wordWrap = false;
+    int alignment = 0;         // Qt::Alignment flags
+    QRgb color = 0xff000000;   // text and bar colour
+    QRgb background = 0;       // fully transparent: no background
+    QRectF rect;
+    QString text;
+    QFont font;
+    std::shared_ptr<TPageGraphic> graphic;
+
+    TPageGraphic& graphics();
 };
 
 // The computed content of one sheet: its size and its items in drawing order.

@@ -34,7 +34,7 @@ void TQRCustomText::prepareItems(TPrintContext& context, std::vector<TPageItem>&
     item.font = font_;
     item.alignment = alignment_;
     item.wordWrap = wordWrap_;
-    item.background = background();
+    item.background = background().isValid() ? background().rgba() : 0;
     double w = width();
     double h = height();
     const QFontMetricsF fm(fontAt96Dpi(font_));
@@ -79,8 +79,8 @@ void TQRImage::prepareItems(TPrintContext&, std::vector<TPageItem>& out)
 {
     TPageItem item;
     item.kind = TPageItem::Image;
-    item.image = picture_;
-    item.stretchImage = stretch_;
+    item.graphics().image = picture_;
+    item.graphics().stretchImage = stretch_;
     QSizeF size(width(), height());
     if (autoSize_ && !stretch_ && !picture_.isNull())
         size = picture_.size();
@@ -92,9 +92,10 @@ void TQRShape::prepareItems(TPrintContext&, std::vector<TPageItem>& out)
 {
     TPageItem item;
     item.kind = TPageItem::Shape;
-    item.shape = shape_;
-    item.pen = QPen(Qt::black, penWidth_);
-    item.brush = brushColor_.isValid() ? QBrush(brushColor_) : QBrush(Qt::NoBrush);
+    TPageGraphic& g = item.graphics();
+    g.shape = shape_;
+    g.pen = QPen(Qt::black, penWidth_);
+    g.brush = brushColor_.isValid() ? QBrush(brushColor_) : QBrush(Qt::NoBrush);
     item.rect = QRectF(left(), top(), width(), height());
     out.push_back(std::move(item));
 }

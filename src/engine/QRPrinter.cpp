@@ -23,6 +23,7 @@ void TQRPrinter::clear()
 void TQRPrinter::addPage(const TPageContent& content)
 {
     pages_.push_back(content);
+    pages_.back().items.shrink_to_fit();
     Q_EMIT pageAvailable(pageCount());
 }
 

@@ -283,8 +283,9 @@ void TReportGenerator::emitItems(std::vector<TPageItem>& items, double y)
     const double dy = y + map_.offsetOf(report_.pageNumber_);
     for (TPageItem& item : items) {
         item.rect.translate(leftDots_, dy);
-        for (QRectF& bar : item.bars)
-            bar.translate(leftDots_, dy);
+        if (item.graphic)
+            for (QRectF& bar : item.graphic->bars)
+                bar.translate(leftDots_, dy);
         sheet_.items.push_back(std::move(item));
     }
 }

@@ -129,11 +129,12 @@ TEST(Barcode, PrintsBarsAndTextForTheRecord)
     ASSERT_EQ(page->items.size(), 2u);
     const TPageItem& bars = page->items[0];
     EXPECT_EQ(bars.kind, TPageItem::Bars);
-    EXPECT_GT(bars.bars.size(), 10u);
+    ASSERT_TRUE(bars.graphic);
+    EXPECT_GT(bars.graphic->bars.size(), 10u);
     const TPageItem& text = page->items[1];
     EXPECT_EQ(text.text, "A0042");
     EXPECT_LE(bars.rect.bottom(), text.rect.top() + 0.01);  // text position 5: below the bars
     // With automatic width the bars keep whole-dot modules.
-    for (const QRectF& b : bars.bars)
+    for (const QRectF& b : bars.graphic->bars)
         EXPECT_NEAR(b.width(), std::round(b.width()), 1e-6);
 }

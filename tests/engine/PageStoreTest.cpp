@@ -28,19 +28,19 @@ TPageContent sampleSheet(const QString& caption = QStringLiteral("委外验退�
     TPageItem shape;
     shape.kind = TPageItem::Shape;
     shape.rect = QRectF(40, 120, 400, 80);
-    shape.pen = QPen(Qt::black, 2);
+    shape.graphics().pen = QPen(Qt::black, 2);
     sheet.items.push_back(shape);
     TPageItem bars;
     bars.kind = TPageItem::Bars;
     for (int i = 0; i < 20; ++i)
-        bars.bars.emplace_back(60 + i * 6, 220, i % 3 + 1, 50);
+        bars.graphics().bars.emplace_back(60 + i * 6, 220, i % 3 + 1, 50);
     sheet.items.push_back(bars);
     TPageItem image;
     image.kind = TPageItem::Image;
-    image.image = QImage(32, 32, QImage::Format_RGB32);
-    image.image.fill(Qt::blue);
+    image.graphics().image = QImage(32, 32, QImage::Format_RGB32);
+    image.graphics().image.fill(Qt::blue);
     image.rect = QRectF(500, 40, 64, 64);
-    image.stretchImage = true;
+    image.graphics().stretchImage = true;
     sheet.items.push_back(image);
     return sheet;
 }

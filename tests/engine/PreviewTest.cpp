@@ -95,7 +95,7 @@ TEST_F(PreviewFixture, ShowsThePageThroughThePageStore)
     TPageItem box;
     box.kind = TPageItem::Shape;
     box.rect = QRectF(0, 0, 816, 1056);
-    box.brush = QBrush(Qt::black);
+    box.graphics().brush = QBrush(Qt::black);
     sheet.items.push_back(box);
     store.addPage(sheet);
     TQRPreview preview;
