@@ -1,5 +1,7 @@
 #include "controls/RukListView.h"
 
+#include "platform/LegacyText.h"
+
 #include <QMouseEvent>
 
 TRukListView::TRukListView(TComponent* owner, QWidget* parent) : TListView(owner, parent) {}
@@ -46,10 +48,13 @@ void TRukListView::AutoSizeColumns()
 {
     const int w = fontMetrics().horizontalAdvance(QLatin1Char('W'));
     for (int c = 0; c < ColumnCount(); ++c) {
-        qsizetype longest = 0;
-        for (int i = 0; i < ItemCount(); ++i)
-            longest = qMax(longest, (c == 0 ? Caption(i) : SubItems(i).value(c - 1)).size());
-        SetColumnWidth(c, int(longest) * w + (c == 0 && Checkboxes() ? 24 : 0));
+        // Lengths count as the legacy byte strings do: a Chinese character takes two.
+        int longest = 0;
+        for (int i = 0; i < ItemCount(); ++i) {
+            const QString text = c == 0 ? Caption(i) : SubItems(i).value(c - 1);
+            longest = qMax(longest, vyk::legacyByteLength(text.toStdString()));
+        }
+        SetColumnWidth(c, longest * w + (c == 0 && Checkboxes() ? 24 : 0));
     }
 }
 

@@ -20,8 +20,8 @@ public:
     bool AddItem(const QStringList& values);
     bool ColumnsAutoSize() const { return autoSize_; }
     void SetColumnsAutoSize(bool on);
-    // Sizes each column to its longest text: characters times the width of "W" (plus 24 for
-    // the first column when the list shows check boxes).
+    // Sizes each column to its longest text: its length in legacy bytes times the width of "W"
+    // (plus 24 for the first column when the list shows check boxes).
     void AutoSizeColumns();
     // Run after every AddItem (the owning panel's sorting and duplicate removal).
     void SetAfterAdd(std::function<void()> hook) { afterAdd_ = std::move(hook); }

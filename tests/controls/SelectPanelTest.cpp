@@ -190,7 +190,7 @@ TEST_F(SelectPanel, AddItemGrowsColumnsPadsSubTextsAndSizesColumns)
     EXPECT_EQ(list->SubItems(1), QStringList({"供应商乙", "台北"}));
     const int w = list->fontMetrics().horizontalAdvance(QLatin1Char('W'));
     EXPECT_EQ(list->ColumnWidth(0), 3 * w);
-    EXPECT_EQ(list->ColumnWidth(1), 4 * w);
+    EXPECT_EQ(list->ColumnWidth(1), 8 * w);  // a Chinese character counts two
     list->SetCheckboxes(true);
     list->AutoSizeColumns();
     EXPECT_EQ(list->ColumnWidth(0), 3 * w + 24);

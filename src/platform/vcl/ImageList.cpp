@@ -4,7 +4,7 @@ TImageList::TImageList(TComponent* owner, QObject* parent) : QObject(parent), TC
 
 int TImageList::Add(const QPixmap& image)
 {
-    images_ << (image.size() == QSize(width_, height_)
+    images_ << (image.isNull() || image.size() == QSize(width_, height_)
                     ? image
                     : image.scaled(width_, height_, Qt::IgnoreAspectRatio,
                                    Qt::SmoothTransformation));
