@@ -88,7 +88,10 @@ std::string GetToken(std::string_view s, std::string_view sep, int n) {
     std::size_t start = 0;
     for (int i = 1;; ++i) {
         const std::size_t found = sep.empty() ? std::string_view::npos : s.find(sep, start);
-        if (i == n) return std::string(s.substr(start, found == std::string_view::npos ? found : found - start));
+        if (i == n) {
+            const std::size_t length = found == std::string_view::npos ? found : found - start;
+            return std::string(s.substr(start, length));
+        }
         if (found == std::string_view::npos) return {};
         start = found + sep.size();
     }

@@ -38,7 +38,8 @@ int fieldOf(std::string_view s, std::size_t pos, std::size_t len) {
 std::optional<year_month_day> dateOfText(std::string_view s) {
     const int y = fieldOf(s, 0, 4), m = fieldOf(s, 4, 2), d = fieldOf(s, 6, 2);
     if (y == 0 || m == 0 || d == 0) return std::nullopt;
-    const year_month_day ymd{year(y), month(static_cast<unsigned>(m)), day(static_cast<unsigned>(d))};
+    const year_month_day ymd{year(y), month(static_cast<unsigned>(m)),
+                             day(static_cast<unsigned>(d))};
     if (!ymd.ok()) return std::nullopt;
     return ymd;
 }
@@ -172,7 +173,8 @@ int DaysOfMonth(int year, int month) {
 std::string UpdateDate(std::string_view base, std::string_view n, std::string_view unit,
                        std::string_view mode, std::string_view offset) {
     if (base.size() < 7) {
-        const std::string first = IncDateString(Variant(std::string(base) + "01"), "M", toInteger(n));
+        const Variant firstDay{std::string(base) + "01"};
+        const std::string first = IncDateString(firstDay, "M", toInteger(n));
         return first.substr(0, 6);
     }
     const Variant baseDate{std::string(base)};

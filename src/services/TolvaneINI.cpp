@@ -151,7 +151,8 @@ bool TTolvaneIniC::load() {
     LoginCheck = ini.readString(tmc, "LoginCheck", "0");
     readWorkDLLPaths(ini, "C_PKG/");
 
-    std::string hosts = trimmedText(ini.readString("Server Information", "ComputerName", "127.0.0.1"));
+    std::string hosts =
+        trimmedText(ini.readString("Server Information", "ComputerName", "127.0.0.1"));
     if (!hosts.empty() && hosts.back() == ';') hosts.pop_back();
     if (hosts.empty()) {
         ErrorCode = "E;000016";

@@ -71,6 +71,17 @@ TEST_F(AlertFiles, ServerPathWhenNoClientPathAndFalseWhenUnwritable) {
     EXPECT_FALSE(WriteGeneratorAlert("m"));
 }
 
+TEST_F(AlertFiles, GeneralAlertFallsBackToTheProgramFolder) {
+    registry("ProfileType=0\n");  // neither ClientPath nor ServerPath
+    const std::filesystem::path file = std::filesystem::read_symlink("/proc/self/exe")
+                                           .parent_path() /
+                                       "Log" / ("Alert_alerttest_" + today("yyyyMMdd") + ".log");
+    std::filesystem::remove(file);
+    ASSERT_TRUE(WriteToAlertFile("alerttest", "beside the program", "D"));
+    EXPECT_TRUE(read(file.string()).ends_with("] beside the program\n"));
+    std::filesystem::remove(file);
+}
+
 TEST_F(AlertFiles, GeneratorAlertFallsBackToTheTemporaryFolder) {
     setenv("VYK_REGISTRY", (root_ + "none.ini").c_str(), 1);  // no registry: no log root
     QDir(QString::fromStdString(root_)).mkdir("tmp");
@@ -102,7 +113,8 @@ TEST_F(AlertFiles, ExceptionReportByKind) {
         std::vector<std::string> lines;
     } cases[] = {
         {"database", &db,
-         {rule + " on Load " + rule, "讯息信息:", "EDBEngineError Error 01: Code: 101, Message: deadlock",
+         {rule + " on Load " + rule, "讯息信息:",
+          "EDBEngineError Error 01: Code: 101, Message: deadlock",
           "EDBEngineError Error 02: Code: 7, Message: rolled back", "ErrorMessage Count: 2",
           "Programer Message: note"}},
         {"io", &io,

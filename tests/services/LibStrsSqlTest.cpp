@@ -18,7 +18,8 @@ TEST(SPSQLStr, FragmentsByShapeAndKind) {
         const char* fragment;
     } cases[] = {
         {"plain range", VarArrayOf({"A01", "A09"}), 1, " (TJ001 Between 'A01' and 'A09') "},
-        {"marked range", VarArrayOf({kRange, "A01", "A09"}), 1, " (TJ001 Between 'A01' and 'A09') "},
+        {"marked range", VarArrayOf({kRange, "A01", "A09"}), 1,
+         " (TJ001 Between 'A01' and 'A09') "},
         {"equal ends", VarArrayOf({kRange, "A01", "A01"}), 1, " (TJ001='A01') "},
         {"begin only", Variant("A01"), 1, " (TJ001>= 'A01')"},
         {"end only", VarArrayOf({kRange, "", "x"}), 1, " (TJ001<= 'x' OR TJ001 IS NULL )"},
