@@ -34,10 +34,12 @@ struct Connection {
     Connection& operator=(const Connection&) = delete;
 
     int fd;
-    std::string inbuf;           // I/O thread only, while not busy
-    ServerSession session;       // the worker of the current request only
+    std::string inbuf;              // I/O thread only
+    ServerSession session;          // the worker of the current request only
     std::atomic<bool> busy{false};  // a request is being handled by a worker
     std::atomic<bool> dead{false};  // to be closed once no worker holds it
+    // The I/O thread waits for the worker: a next frame is buffered or the peer has gone.
+    std::atomic<bool> wantWake{false};
 };
 
 bool isLoopback(const sockaddr* sa)
@@ -87,6 +89,8 @@ struct RpcServer::Impl {
     explicit Impl(ServerConfig c) : config(std::move(c)) {}
 
     void acceptAll();
+    bool hasFrame(const Connection& c) const { return completeFrameEnd(c.inbuf, config.maxFrameBytes) != 0; }
+    bool settle(const std::shared_ptr<Connection>& c, WorkerPool& pool);
     void readFrom(Connection& c) const;
     void dispatchNext(const std::shared_ptr<Connection>& c, WorkerPool& pool);
     void serve(Connection& c, const std::string& body);
@@ -181,7 +185,9 @@ void RpcServer::run()
         fds.assign({{d->listenFd, POLLIN, 0}, {d->wakeFd, POLLIN, 0}});
         polled.clear();
         for (const auto& [fd, c] : d->conns) {
-            if (!c->busy) {
+            // A busy connection is still read (so a vanished peer is seen at once), unless its
+            // next frame is already buffered or it is closing.
+            if (!c->dead && !(c->busy && d->hasFrame(*c))) {
                 fds.push_back({fd, POLLIN, 0});
                 polled.push_back(c);
             }
@@ -200,10 +206,7 @@ void RpcServer::run()
             if (fds[i + 2].revents)
                 d->readFrom(*polled[i]);
         for (auto it = d->conns.begin(); it != d->conns.end();) {
-            const std::shared_ptr<Connection> c = it->second;
-            if (!c->busy && !c->dead)
-                d->dispatchNext(c, pool);
-            if (!c->busy && c->dead)
+            if (d->settle(it->second, pool))
                 it = d->conns.erase(it);
             else
                 ++it;
@@ -214,6 +217,29 @@ void RpcServer::run()
     pool.shutdown();
     d->conns.clear();
     d->connections = 0;
+}
+
+// Hands the connection's next frame to a worker when it is idle; returns true when it is to be
+// closed. For a busy connection that has something waiting, asks its worker for a wake-up:
+// in the usual request/reply rhythm nothing waits, and the worker finishes without waking us.
+bool RpcServer::Impl::settle(const std::shared_ptr<Connection>& c, WorkerPool& pool)
+{
+    for (;;) {
+        if (!c->busy) {
+            if (c->dead)
+                return true;
+            if (!hasFrame(*c))
+                return false;
+            dispatchNext(c, pool);  // busy now (or dead for a bad frame header): look again
+            continue;
+        }
+        if (!c->dead && !hasFrame(*c))
+            return false;
+        c->wantWake = true;
+        if (c->busy)
+            return false;
+        c->wantWake = false;  // the worker finished in between: settle it now
+    }
 }
 
 void RpcServer::Impl::acceptAll()
@@ -269,7 +295,8 @@ void RpcServer::Impl::dispatchNext(const std::shared_ptr<Connection>& c, WorkerP
     pool.post([this, c, body = std::move(body)] {
         serve(*c, body);
         c->busy = false;
-        wake();
+        if (c->wantWake.exchange(false) || c->dead)
+            wake();
     });
 }
 

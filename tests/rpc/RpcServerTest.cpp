@@ -255,6 +255,30 @@ TEST_F(RpcServerTest, MalformedOrOversizedFramesCloseOnlyTheirConnection)
     }
 }
 
+// Frames sent back to back in one write are each answered, in order.
+TEST_F(RpcServerTest, PipelinedFramesAreAllAnswered)
+{
+    RawClient raw(port);
+    Message hello;
+    hello.type = MsgType::Hello;
+    hello.id = 1;
+    hello.version = kProtocolVersion;
+    hello.text = kSecret;
+    Message create;
+    create.type = MsgType::Create;
+    create.id = 2;
+    create.text = kEchoProgId;
+    Message echo = invoke(1, "Echo", {"third"});
+    echo.id = 3;
+    raw.send(encodeFrame(hello) + encodeFrame(create) + encodeFrame(echo));
+    for (std::uint64_t id = 1; id <= 3; ++id) {
+        const auto reply = raw.receive();
+        ASSERT_TRUE(reply) << "reply " << id;
+        EXPECT_EQ(reply->id, id);
+        EXPECT_TRUE(reply->ok);
+    }
+}
+
 TEST_F(RpcServerTest, ClientKilledMidCallCostsNothingElse)
 {
     const auto bystander = connect();
