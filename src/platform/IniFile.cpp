@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -21,14 +22,46 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+// inih, as packaged, cuts a value at " ;" (an inline comment) and lines at 200 bytes, and reads
+// an indented line as the continuation of the entry before it. Profile files know none of that,
+// so the text is prepared line by line before inih sees it: ';' inside a line travels as
+// kSemicolon, a long entry is stood in for by kLongEntry plus its index, indentation goes.
+constexpr char kSemicolon = '\x1F';
+constexpr char kLongEntry = '\x1E';
+constexpr std::size_t kLongLine = 180;
+
+std::string_view trimmedLeft(std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    return s;
+}
+
+std::string_view trimmed(std::string_view s) {
+    s = trimmedLeft(s);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return s;
+}
+
+std::string restored(const char* text) {
+    std::string out(text ? text : "");
+    for (char& c : out)
+        if (c == kSemicolon) c = ';';
+    return out;
+}
+
 }  // namespace
 
-// inih calls this for every section header and entry. A section that appears twice is merged
-// into the first, so a look-up sees one section per name, in the order of first appearance.
+// inih calls this for every entry. A section that appears twice is merged into the first, so a
+// look-up sees one section per name, in the order of first appearance.
 int IniFile::onEntry(void* user, const char* section, const char* name, const char* value) {
     auto* ini = static_cast<IniFile*>(user);
-    Section& s = ini->sectionFor(section);
-    if (name && value) s.entries.emplace_back(name, value);
+    Section& s = ini->sectionFor(restored(section));
+    if (!name || !value) return 1;
+    if (name[0] == kLongEntry) {
+        const std::size_t index = std::strtoul(name + 1, nullptr, 10);
+        if (index < ini->longEntries_.size()) s.entries.push_back(ini->longEntries_[index]);
+        return 1;
+    }
+    s.entries.emplace_back(restored(name), restored(value));
     return 1;
 }
 
@@ -53,30 +86,47 @@ bool IniFile::load(const std::string& path) {
 
 void IniFile::parse(std::string_view text) {
     sections_.clear();
+    longEntries_.clear();
     firstBadLine_ = 0;
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a UTF-8 byte order mark
-    registerHeaders(text);
-    const std::string copy(text);
+    const std::string prepared = prepare(text);
     // inih goes on after a malformed line and reports the first one's number.
-    const int rc = ini_parse_string(copy.c_str(), &IniFile::onEntry, this);
+    const int rc = ini_parse_string(prepared.c_str(), &IniFile::onEntry, this);
     if (rc > 0) firstBadLine_ = rc;
+    longEntries_.clear();
 }
 
-// inih reports a section only through its entries; an empty section is still a section (a
-// registry key without values), so headers are taken from the text first, in order.
-void IniFile::registerHeaders(std::string_view text) {
+// One output line per input line, so inih's line numbers stay those of the file. Section headers
+// are registered here too: inih reports a section only through its entries, and an empty section
+// is still a section (a registry key without values).
+std::string IniFile::prepare(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t end = text.find('\n', pos);
         if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
+        const std::string_view line = trimmedLeft(text.substr(pos, end - pos));
         pos = end + 1;
-        while (!line.empty() && std::isspace(static_cast<unsigned char>(line.front())))
-            line.remove_prefix(1);
-        if (line.empty() || line.front() != '[') continue;
-        const std::size_t close = line.find(']');
-        if (close != std::string_view::npos) sectionFor(line.substr(1, close - 1));
+        const bool comment = !line.empty() && (line.front() == ';' || line.front() == '#');
+        if (!line.empty() && line.front() == '[') {
+            const std::size_t close = line.find(']');
+            if (close != std::string_view::npos) sectionFor(line.substr(1, close - 1));
+        }
+        const std::size_t equals = line.find('=');
+        if (!comment && line.size() > kLongLine && equals != std::string_view::npos) {
+            longEntries_.emplace_back(std::string(trimmed(line.substr(0, equals))),
+                                      std::string(trimmed(line.substr(equals + 1))));
+            out += kLongEntry + std::to_string(longEntries_.size() - 1) + "=\n";
+            continue;
+        }
+        std::string kept(line);
+        if (!comment)
+            for (char& c : kept)
+                if (c == ';') c = kSemicolon;
+        out += kept + '\n';
     }
+    return out;
 }
 
 const IniFile::Section* IniFile::find(std::string_view section) const {

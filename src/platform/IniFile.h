@@ -42,11 +42,12 @@ public:
 private:
     static int onEntry(void* user, const char* section, const char* name, const char* value);
     Section& sectionFor(std::string_view name);
-    void registerHeaders(std::string_view text);
+    std::string prepare(std::string_view text);
     const Section* find(std::string_view section) const;
 
     std::vector<Section> sections_;
     int firstBadLine_ = 0;
+    std::vector<Entry> longEntries_;  // only while parsing
 };
 
 }  // namespace vyk

@@ -36,6 +36,22 @@ TEST(IniFile, EmptySectionsCountInTheirPlace) {
     EXPECT_TRUE(ini.entries("Empty").empty());
 }
 
+// Profile files have no inline comments, no line-length limit and no continuation lines.
+TEST(IniFile, ValuesAreTakenWhole) {
+    const std::string longPath = "/opt/" + std::string(400, 'x') + "/end";
+    IniFile ini;
+    ini.parse("[Server Information]\r\nComputerName=host1 ;host2; \r\n"
+              "  ServerPort = 211\r\n; a comment ; with semicolons\r\n"
+              "[WorkDLLPath]\nA=" + longPath + "\nB=/b\n[Semi;colon]\nk=v\n");
+    EXPECT_EQ(ini.readString("Server Information", "ComputerName", ""), "host1 ;host2;");
+    EXPECT_EQ(ini.readInteger("Server Information", "ServerPort", 0), 211);
+    const std::vector<IniFile::Entry> paths{{"A", longPath}, {"B", "/b"}};
+    EXPECT_EQ(ini.entries("WorkDLLPath"), paths);
+    EXPECT_EQ(ini.readString("Semi;colon", "k", ""), "v");
+    EXPECT_EQ(ini.sections().size(), 3u);
+    EXPECT_EQ(ini.firstBadLine(), 0);
+}
+
 TEST(IniFile, MalformedLinesAreSkippedAndTheRestRead) {
     IniFile ini;
     ini.parse("[A]\nk1=v1\nthis line has no equals\n[B\nk2=v2\n");
