@@ -46,6 +46,19 @@ TEST(SPSQLStr, FragmentsByShapeAndKind) {
     }
 }
 
+TEST(SPSQLStr, ArraysFromIndexOneReadTheSame) {
+    Variant range = VarArrayCreate({1, 3});
+    range[1] = kRange;
+    range[2] = "A01";
+    range[3] = "A09";
+    Variant list = VarArrayCreate({1, 2});
+    list[1] = kList;
+    list[2] = "B'1";
+    std::string where;
+    EXPECT_EQ(SPSQLStr(where, "TJ001", range, 1), " (TJ001 Between 'A01' and 'A09') ");
+    EXPECT_EQ(SPSQLStr(where, "TJ002", list, 1), "(TJ002 IN ('B''1'))");
+}
+
 TEST(SPSQLStr, AppendsToAnExistingWhereWithAnd) {
     std::string where;
     SPSQLStr(where, "TJ001", VarArrayOf({"A01", "A09"}), 1);
