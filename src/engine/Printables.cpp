@@ -51,6 +51,8 @@ void TQRCustomText::prepareItems(TPrintContext& context, std::vector<TPageItem>&
 QString TQRDBText::printText(TPrintContext& context)
 {
     TDataSetLike* ds = context.dataSet(dataSet_);
+    if (!ds && dataSet_.isEmpty())
+        return {};  // a report without a dataset prints its data texts empty
     if (!ds)
         throw std::runtime_error(objectName().toStdString() + ": no dataset '" + dataSet_.toStdString() + "'");
     if (dataField_.isEmpty() || !ds->isActive() || ds->recordCount() == 0)

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QPicture>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -194,4 +195,20 @@ TEST(PageStore, UnwritableFileIsReportedAsFailure)
     store.addPage(sampleSheet());
     EXPECT_FALSE(store.printToFile("/nonexistent-folder/x.pdf", TQRPrinter::Pdf));
     EXPECT_FALSE(store.lastError().isEmpty());
+}
+
+TEST(PageStore, PrintingWithoutAPrinterWritesTheFallbackPdf)
+{
+    ensureGuiApp();
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "a printer is installed; nothing to fall back from";
+    TQRPrinter store;
+    store.addPage(sampleSheet());
+    store.setPrinterIndex(3);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("fallback.pdf");
+    ASSERT_TRUE(store.printToPrinter(pdf)) << store.lastError().toStdString();
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5) == "%PDF-");
 }
