@@ -25,7 +25,7 @@ void fillSample(TMemDataSet& ds, int slips)
 {
     int serial = 0;
     for (int s = 1; s <= slips; ++s) {
-        const int lines = 2 + (s * 5) % 9;
+        const int lines = 2 + (s * 5) % 17;  // some slips run over one half page
         const auto& supplier = kSuppliers[s % 3];
         const std::string slip = "5901-" + std::to_string(20260100 + s);
         const std::string date = QDate(2026, 12, 1).addDays(s).toString("yyyy/MM/dd").toStdString();
