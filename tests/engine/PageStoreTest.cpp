@@ -155,37 +155,47 @@ TEST(PageStore, PagesOutOfRangeAreEmpty)
 
 TEST(PageStore, PrintsGeneratedPagesToPdfAndPostScriptFiles)
 {
-    ReportFixture f;
-    std::vector<std::string> groups(25, "A");
-    f.addRecords(groups);
-    auto* detail = f.addBand(TQRBand::Detail, "detail", 100);
-    auto* text = new TQRDBText(detail);
-    text->setDataField("NAME");
-    text->setGeometry(10, 10, 300, 30);
-    ASSERT_TRUE(f.rep.generate());
-    TQRPrinter& store = *f.rep.printer();
-    ASSERT_EQ(store.pageCount(), 3);
+    struct Case {
+        int orientation;
+        int pages;
+        const char* size;
+    };
+    // Landscape Letter holds 8 lines of 100 dots, portrait 10.
+    const Case cases[] = {{TQuickRep::Portrait, 3, "612 x 792 pts"}, {TQuickRep::Landscape, 4, "792 x 612 pts"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        ReportFixture f;
+        f.addRecords(std::vector<std::string>(25, "A"));
+        auto* detail = f.addBand(TQRBand::Detail, "detail", 100);
+        auto* text = new TQRDBText(detail);
+        text->setDataField("NAME");
+        text->setGeometry(10, 10, 300, 30);
+        f.rep.setOrientation(c.orientation);
+        ASSERT_TRUE(f.rep.generate());
+        TQRPrinter& store = *f.rep.printer();
+        ASSERT_EQ(store.pageCount(), c.pages);
 
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath("slips.pdf");
-    ASSERT_TRUE(store.printToFile(pdf, TQRPrinter::Pdf)) << store.lastError().toStdString();
-    QProcess check;
-    check.start("qpdf", {"--check", pdf});
-    ASSERT_TRUE(check.waitForFinished(30000));
-    EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString();
-    EXPECT_TRUE(QString::fromUtf8(check.readAllStandardOutput()).contains("No syntax or stream encoding errors"));
-    QProcess info;
-    info.start("pdfinfo", {pdf});
-    ASSERT_TRUE(info.waitForFinished(30000));
-    const QString pdfInfo = QString::fromUtf8(info.readAllStandardOutput());
-    EXPECT_TRUE(pdfInfo.contains(QRegularExpression("Pages:\\s+3"))) << pdfInfo.toStdString();
-    EXPECT_TRUE(pdfInfo.contains("612 x 792 pts")) << pdfInfo.toStdString();  // Letter
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("slips.pdf");
+        ASSERT_TRUE(store.printToFile(pdf, TQRPrinter::Pdf)) << store.lastError().toStdString();
+        QProcess check;
+        check.start("qpdf", {"--check", pdf});
+        ASSERT_TRUE(check.waitForFinished(30000));
+        EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString();
+        EXPECT_TRUE(QString::fromUtf8(check.readAllStandardOutput()).contains("No syntax or stream encoding errors"));
+        QProcess info;
+        info.start("pdfinfo", {pdf});
+        ASSERT_TRUE(info.waitForFinished(30000));
+        const QString pdfInfo = QString::fromUtf8(info.readAllStandardOutput());
+        EXPECT_TRUE(pdfInfo.contains(QRegularExpression(QString("Pages:\\s+%1\\n").arg(c.pages)))) << pdfInfo.toStdString();
+        EXPECT_TRUE(pdfInfo.contains(c.size)) << pdfInfo.toStdString();
 
-    const QString ps = dir.filePath("slips.ps");
-    ASSERT_TRUE(store.printToFile(ps, TQRPrinter::PostScript)) << store.lastError().toStdString();
-    QFile psFile(ps);
-    ASSERT_TRUE(psFile.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(psFile.read(4) == "%!PS");
+        const QString ps = dir.filePath("slips.ps");
+        ASSERT_TRUE(store.printToFile(ps, TQRPrinter::PostScript)) << store.lastError().toStdString();
+        QFile psFile(ps);
+        ASSERT_TRUE(psFile.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(psFile.read(4) == "%!PS");
+    }
 }
 
 TEST(PageStore, UnwritableFileIsReportedAsFailure)
