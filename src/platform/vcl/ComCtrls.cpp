@@ -246,6 +246,11 @@ void TToolBar::AddButton(TToolButton* button)
     button->setToolButtonStyle(toolButtonStyle());
 }
 
+TImageList* TToolBar::Images() const
+{
+    return images_;
+}
+
 void TToolBar::SetImages(TImageList* images)
 {
     images_ = images;

@@ -168,7 +168,7 @@ public:
     void AddButton(TToolButton* button);
     int ButtonCount() const { return int(buttons_.size()); }
     TToolButton* Buttons(int index) const { return buttons_.value(index); }
-    TImageList* Images() const { return images_; }
+    TImageList* Images() const;
     void SetImages(TImageList* images);
     bool Flat() const { return flat_; }
     void SetFlat(bool on);
