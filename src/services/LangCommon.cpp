@@ -1,6 +1,7 @@
 #include "services/LangCommon.h"
 
 #include "platform/vcl/Component.h"
+#include "platform/vcl/ListView.h"
 
 #include <QComboBox>
 #include <QMetaEnum>
@@ -226,11 +227,18 @@ Failure setEntry(QTreeWidget* tree, const Segment& seg, const QStringList& rest,
     QTreeWidgetItem* node = nthNode(tree, seg.index);
     if (!node)
         return QStringLiteral("index out of range");
+    const QString property = rest.front().trimmed();
     // Entries and nodes carry their caption (list views) or text (tree views) in column 0.
-    if (!sameName(rest.front().trimmed(), "Caption") && !sameName(rest.front().trimmed(), "Text"))
-        return QStringLiteral("an entry has no such property");
-    node->setText(0, value);
-    return std::nullopt;
+    if (sameName(property, "Caption") || sameName(property, "Text")) {
+        node->setText(0, value);
+        return std::nullopt;
+    }
+    auto* listView = qobject_cast<TListView*>(tree);
+    if (listView && sameName(property, "SubItems")) {
+        listView->SetSubItems(seg.index, textToLines(value));
+        return std::nullopt;
+    }
+    return QStringLiteral("an entry has no such property");
 }
 
 Failure setLine(QObject* object, const Segment& seg, const QString& value)

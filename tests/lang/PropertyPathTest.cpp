@@ -1,4 +1,5 @@
 #include "platform/vcl/Form.h"
+#include "platform/vcl/ListView.h"
 #include "platform/vcl/StdCtrls.h"
 #include "services/LangCommon.h"
 
@@ -140,6 +141,19 @@ TEST(PropertyPathEntries, ListViewColumnsEntriesAndTreeNodes)
     EXPECT_EQ(first->child(0)->text(0), "Child");
     EXPECT_EQ(tree.topLevelItem(1)->text(0), "Document");
     EXPECT_EQ(first->text(0), "供应商");
+}
+
+TEST(PropertyPathEntries, ListViewEntriesTakeTheirSubTexts)
+{
+    TForm form;
+    auto* list = new TListView(&form, &form);
+    list->SetColumnCaptions({"单号", "厂商", "备注"});
+    list->AddEntry("单据", {"厂商甲", "备注"});
+    EXPECT_TRUE(TrySetPropValueIncludeSub(list, "Items_0.SubItems", "Supplier A\nNote"));
+    EXPECT_TRUE(TrySetPropValueIncludeSub(list, "Columns_2.Caption", "Note"));
+    EXPECT_EQ(list->SubItems(0), QStringList({"Supplier A", "Note"}));
+    EXPECT_EQ(list->ColumnCaptions(), QStringList({"单号", "厂商", "Note"}));
+    EXPECT_EQ(list->topLevelItem(0)->text(1), "Supplier A");
 }
 
 #include "PropertyPathTest.moc"
