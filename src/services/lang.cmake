@@ -7,6 +7,7 @@ add_library(Vylanguage SHARED ${CMAKE_CURRENT_SOURCE_DIR}/vylanguage/Vylanguage.
 set_target_properties(Vylanguage PROPERTIES PREFIX "" OUTPUT_NAME "Vylanguage"
   CXX_VISIBILITY_PRESET hidden)
 target_link_libraries(Vylanguage PRIVATE vyk_platform PkgConfig::OPENCC)
+install(TARGETS Vylanguage LIBRARY DESTINATION lib)
 
 add_library(vyk_lang STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/DesignType.h
