@@ -119,6 +119,22 @@ TEST(Pagination, PrintIfEmpty)
     }
 }
 
+TEST(Pagination, ReportWithoutDataSetPrintsOnePageWithEmptyDataTexts)
+{
+    ReportFixture f;
+    f.rep.setDataSet(nullptr);
+    auto* title = f.addBand(TQRBand::Title, "title", 50);
+    auto* text = new TQRDBText(title);
+    text->setDataField("NAME");
+    QString printed = "unset";
+    text->onPrint = [&](TQRPrintable*, QString& t) { printed = t; };
+    f.addBand(TQRBand::Detail, "detail", 100);
+    ASSERT_TRUE(f.rep.generate()) << f.rep.lastError().toStdString();
+    EXPECT_EQ(f.rep.printer()->pageCount(), 1);
+    EXPECT_EQ(printed, "");
+    EXPECT_TRUE(f.pages("detail").empty());
+}
+
 TEST(Pagination, GroupBreaksCompareTheEvaluatedExpression)
 {
     ReportFixture f;
