@@ -1,16 +1,17 @@
 #include "net/RpcServer.h"
 
 #include "net/ServerSession.h"
-#include "net/WorkerPool.h"
 #include "platform/rpc/SocketIo.h"
 
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <fstream>
+#include <list>
+#include <mutex>
 #include <stdexcept>
-#include <unordered_map>
-#include <vector>
+#include <thread>
 
 #include <arpa/inet.h>
 #include <netdb.h>
@@ -25,21 +26,43 @@ namespace vyk::rpc {
 
 namespace {
 
-constexpr std::size_t kReadChunk = 64 * 1024;
-
+// Each connection has a thread that waits for its next frame, so a request wakes exactly one
+// server thread, which runs the call and answers: on a loaded machine every thread hand-over
+// costs more than the call itself. How many calls run at once is bounded separately.
 struct Connection {
-    Connection(int socket, std::string secret) : fd(socket), session(std::move(secret)) {}
+    explicit Connection(int socket) : fd(socket) {}
     ~Connection() { closeSocket(fd); }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
     int fd;
-    std::string inbuf;              // I/O thread only
-    ServerSession session;          // the worker of the current request only
-    std::atomic<bool> busy{false};  // a request is being handled by a worker
-    std::atomic<bool> dead{false};  // to be closed once no worker holds it
-    // The I/O thread waits for the worker: a next frame is buffered or the peer has gone.
-    std::atomic<bool> wantWake{false};
+    std::thread thread;
+    std::atomic<bool> done{false};
+};
+
+// Bounds the calls that run at the same time to the configured number of workers.
+class CallSlots {
+public:
+    explicit CallSlots(int slots) : free_(std::max(1, slots)) {}
+    void acquire()
+    {
+        std::unique_lock lock(mutex_);
+        freed_.wait(lock, [this] { return free_ > 0; });
+        --free_;
+    }
+    void release()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            ++free_;
+        }
+        freed_.notify_one();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable freed_;
+    int free_;
 };
 
 bool isLoopback(const sockaddr* sa)
@@ -57,19 +80,6 @@ bool isLoopback(const sockaddr* sa)
 
 [[noreturn]] void fail(const std::string& what) { throw std::runtime_error(what + ": " + std::strerror(errno)); }
 
-// Offset of the end of the first complete frame in buf, 0 when none is complete yet, or
-// npos when the announced length is not acceptable.
-std::size_t completeFrameEnd(const std::string& buf, std::size_t maxBytes)
-{
-    if (buf.size() < kFrameHeaderBytes)
-        return 0;
-    const std::uint32_t length = frameBodyLength(buf.data());
-    if (length == 0 || length > maxBytes)
-        return std::string::npos;
-    const std::size_t end = kFrameHeaderBytes + length;
-    return buf.size() >= end ? end : 0;
-}
-
 }  // namespace
 
 std::string readSecretFile(const std::string& path)
@@ -86,22 +96,20 @@ std::string readSecretFile(const std::string& path)
 }
 
 struct RpcServer::Impl {
-    explicit Impl(ServerConfig c) : config(std::move(c)) {}
+    explicit Impl(ServerConfig c) : config(std::move(c)), slots(config.workers) {}
 
     void acceptAll();
-    bool hasFrame(const Connection& c) const { return completeFrameEnd(c.inbuf, config.maxFrameBytes) != 0; }
-    bool settle(const std::shared_ptr<Connection>& c, WorkerPool& pool);
-    void readFrom(Connection& c) const;
-    void dispatchNext(const std::shared_ptr<Connection>& c, WorkerPool& pool);
-    void serve(Connection& c, const std::string& body);
+    void serve(Connection& c);
+    void reapFinished();
     void wake() const;
 
     ServerConfig config;
+    CallSlots slots;
     int listenFd = -1;
     int wakeFd = -1;
     std::atomic<bool> stopping{false};
     std::atomic<std::size_t> connections{0};
-    std::unordered_map<int, std::shared_ptr<Connection>> conns;  // I/O thread only
+    std::list<Connection> conns;  // run()'s thread only
 };
 
 RpcServer::RpcServer(ServerConfig config) : d(std::make_unique<Impl>(std::move(config)))
@@ -113,7 +121,6 @@ RpcServer::RpcServer(ServerConfig config) : d(std::make_unique<Impl>(std::move(c
 
 RpcServer::~RpcServer()
 {
-    d->conns.clear();
     closeSocket(d->listenFd);
     closeSocket(d->wakeFd);
 }
@@ -178,68 +185,39 @@ void RpcServer::run()
 {
     if (d->listenFd < 0)
         throw std::logic_error("RpcServer::run() before listen()");
-    WorkerPool pool(d->config.workers);
-    std::vector<pollfd> fds;
-    std::vector<std::shared_ptr<Connection>> polled;
     while (!d->stopping) {
-        fds.assign({{d->listenFd, POLLIN, 0}, {d->wakeFd, POLLIN, 0}});
-        polled.clear();
-        for (const auto& [fd, c] : d->conns) {
-            // A busy connection is still read (so a vanished peer is seen at once), unless its
-            // next frame is already buffered or it is closing.
-            if (!c->dead && !(c->busy && d->hasFrame(*c))) {
-                fds.push_back({fd, POLLIN, 0});
-                polled.push_back(c);
-            }
-        }
-        if (::poll(fds.data(), fds.size(), -1) < 0)
+        pollfd fds[2] = {{d->listenFd, POLLIN, 0}, {d->wakeFd, POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0)
             continue;  // EINTR: a signal arrived; stopping is checked by the loop
         if (fds[1].revents) {
             std::uint64_t count;
             [[maybe_unused]] const ssize_t n = ::read(d->wakeFd, &count, sizeof count);
         }
-        if (d->stopping)
-            break;
-        if (fds[0].revents & POLLIN)
+        d->reapFinished();
+        if (!d->stopping && (fds[0].revents & POLLIN))
             d->acceptAll();
-        for (std::size_t i = 0; i < polled.size(); ++i)
-            if (fds[i + 2].revents)
-                d->readFrom(*polled[i]);
-        for (auto it = d->conns.begin(); it != d->conns.end();) {
-            if (d->settle(it->second, pool))
-                it = d->conns.erase(it);
-            else
-                ++it;
-        }
-        d->connections = d->conns.size();
     }
-    // Calls in progress finish (their replies go out); then every session is released.
-    pool.shutdown();
+    // No new requests are read; calls in progress finish and send their replies; then every
+    // session is released with its connection.
+    for (Connection& c : d->conns)
+        ::shutdown(c.fd, SHUT_RD);
+    for (Connection& c : d->conns)
+        c.thread.join();
     d->conns.clear();
     d->connections = 0;
 }
 
-// Hands the connection's next frame to a worker when it is idle; returns true when it is to be
-// closed. For a busy connection that has something waiting, asks its worker for a wake-up:
-// in the usual request/reply rhythm nothing waits, and the worker finishes without waking us.
-bool RpcServer::Impl::settle(const std::shared_ptr<Connection>& c, WorkerPool& pool)
+void RpcServer::Impl::reapFinished()
 {
-    for (;;) {
-        if (!c->busy) {
-            if (c->dead)
-                return true;
-            if (!hasFrame(*c))
-                return false;
-            dispatchNext(c, pool);  // busy now (or dead for a bad frame header): look again
-            continue;
+    for (auto it = conns.begin(); it != conns.end();) {
+        if (it->done) {
+            it->thread.join();
+            it = conns.erase(it);
+        } else {
+            ++it;
         }
-        if (!c->dead && !hasFrame(*c))
-            return false;
-        c->wantWake = true;
-        if (c->busy)
-            return false;
-        c->wantWake = false;  // the worker finished in between: settle it now
     }
+    connections = conns.size();
 }
 
 void RpcServer::Impl::acceptAll()
@@ -248,68 +226,46 @@ void RpcServer::Impl::acceptAll()
         const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0)
             return;  // EAGAIN, or a connection that went before we took it
-        const int one = 1;
-        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        conns[fd] = std::make_shared<Connection>(fd, config.secret);
-    }
-}
-
-void RpcServer::Impl::readFrom(Connection& c) const
-{
-    char chunk[kReadChunk];
-    // Reads until a whole frame is buffered, so the buffer never holds much more than one frame.
-    while (completeFrameEnd(c.inbuf, config.maxFrameBytes) == 0) {
-        const ssize_t n = ::recv(c.fd, chunk, sizeof chunk, 0);
-        if (n > 0) {
-            c.inbuf.append(chunk, static_cast<std::size_t>(n));
+        if (conns.size() >= config.maxConnections) {
+            ::close(fd);  // full: the client sees the connection closed at once
             continue;
         }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-            return;
-        c.dead = true;  // the peer closed or the connection failed
-        return;
-    }
-}
-
-void RpcServer::Impl::dispatchNext(const std::shared_ptr<Connection>& c, WorkerPool& pool)
-{
-    const std::size_t end = completeFrameEnd(c->inbuf, config.maxFrameBytes);
-    if (end == std::string::npos) {
-        c->dead = true;  // oversized or empty frame: only this connection goes
-        return;
-    }
-    if (end == 0)
-        return;
-    std::string body;
-    if (end == c->inbuf.size()) {
-        body = std::move(c->inbuf);
-        c->inbuf.clear();
-        body.erase(0, kFrameHeaderBytes);
-    } else {
-        body.assign(c->inbuf, kFrameHeaderBytes, end - kFrameHeaderBytes);
-        c->inbuf.erase(0, end);
-    }
-    c->busy = true;
-    pool.post([this, c, body = std::move(body)] {
-        serve(*c, body);
-        c->busy = false;
-        if (c->wantWake.exchange(false) || c->dead)
+        const int one = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        Connection& c = conns.emplace_back(fd);
+        c.thread = std::thread([this, &c] {
+            serve(c);
+            c.done = true;
             wake();
-    });
+        });
+        connections = conns.size();
+    }
 }
 
-void RpcServer::Impl::serve(Connection& c, const std::string& body)
+void RpcServer::Impl::serve(Connection& c)
 {
-    try {
-        const ServerSession::Outcome out = c.session.handle(body.data(), body.size());
+    ServerSession session(config.secret);
+    std::string body;
+    char header[kFrameHeaderBytes];
+    while (recvAll(c.fd, header, sizeof header, -1)) {
+        const std::uint32_t length = frameBodyLength(header);
+        if (length == 0 || length > config.maxFrameBytes)
+            return;  // oversized or empty frame: only this connection goes
+        body.resize(length);
+        if (!recvAll(c.fd, body.data(), length, -1))
+            return;
+        ServerSession::Outcome out;
+        slots.acquire();
+        try {
+            out = session.handle(body.data(), body.size());
+        } catch (...) {
+            out.close = true;  // even running out of memory costs only this connection
+        }
+        slots.release();
         if (!out.reply.empty() && !sendAll(c.fd, out.reply.data(), out.reply.size(), config.sendTimeoutMs))
-            c.dead = true;  // the client went away mid-call; nobody else is affected
+            return;  // the client went away mid-call; nobody else is affected
         if (out.close)
-            c.dead = true;
-    } catch (...) {
-        c.dead = true;  // even running out of memory costs only this connection
+            return;
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The application server's network transport: accepts TCP clients, checks the protocol version
-// and the shared secret, keeps one session of server objects per connection and runs the calls
-// on a pool of worker threads. The program (vyappserver) owns signal handling and calls stop().
+// and the shared secret, keeps one session of server objects per connection and runs at most
+// `workers` calls at a time. The program (vyappserver) owns signal handling and calls stop().
 
 #include <cstddef>
 #include <memory>
@@ -15,7 +15,8 @@ struct ServerConfig {
     // Clients must present this secret before any call. An empty secret is accepted only on a
     // loopback address (listen() refuses otherwise).
     std::string secret;
-    int workers = 4;
+    int workers = 4;                  // calls that run at the same time
+    std::size_t maxConnections = 512;  // further clients are closed at once
     std::size_t maxFrameBytes = 256u * 1024u * 1024u;  // a larger frame closes its connection
     int sendTimeoutMs = 30000;  // a client that does not read its reply for this long is dropped
 };
