@@ -1,6 +1,7 @@
 #include "services/LangReader.h"
 
 #include "services/LangCommon.h"
+#include "services/LibXml.h"
 
 #include <QComboBox>
 #include <QObject>
@@ -8,22 +9,6 @@
 #include <pugixml.hpp>
 
 namespace vyk {
-
-namespace {
-
-// XPath element names: a component name that is no XML name cannot match any element.
-bool isXmlName(const QString& name)
-{
-    if (name.isEmpty() || !(name.at(0).isLetter() || name.at(0) == QLatin1Char('_')))
-        return false;
-    for (const QChar c : name) {
-        if (!(c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('-') || c == QLatin1Char('.')))
-            return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 TLangReader::TLangReader(const pugi::xml_document& doc, const QStringList& excludeControls,
                          LoadComponentEvent beforeLoad, LoadComponentEvent afterLoad)
@@ -70,7 +55,7 @@ void TLangReader::ReadComponent(QObject* component)
             afterLoad_(component, root);
     }
     const QString name = component->objectName();
-    if (isXmlName(name) && !isExcluded(name)) {
+    if (IsXmlName(name) && !isExcluded(name)) {
         const pugi::xml_node node = firstElementNamed(name);
         if (node) {
             if (beforeLoad_)

@@ -25,17 +25,6 @@ QString languageCode(const QString& codePage)
     return {};
 }
 
-bool isXmlName(const QString& name)
-{
-    if (name.isEmpty() || !(name.at(0).isLetter() || name.at(0) == QLatin1Char('_')))
-        return false;
-    for (const QChar c : name) {
-        if (!(c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('-') || c == QLatin1Char('.')))
-            return false;
-    }
-    return true;
-}
-
 // One directive of a format: flags, width and precision before the type letter.
 struct Directive {
     bool leftAlign = false;
@@ -141,7 +130,7 @@ QString GetMessageIn(const QString& folder, const QString& name, const QString& 
                      const QString& defaultText)
 {
     const QString fileName = folder + name + QStringLiteral(".Lng");
-    if (!isXmlName(key) || !QFileInfo(fileName).isFile())
+    if (!IsXmlName(key) || !QFileInfo(fileName).isFile())
         return defaultText;
     pugi::xml_document doc;
     QString reason;

@@ -24,6 +24,17 @@ QString position(const std::string& text, std::ptrdiff_t offset)
 
 }  // namespace
 
+bool IsXmlName(const QString& name)
+{
+    if (name.isEmpty() || !(name.at(0).isLetter() || name.at(0) == QLatin1Char('_')))
+        return false;
+    for (const QChar c : name) {
+        if (!(c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('-') || c == QLatin1Char('.')))
+            return false;
+    }
+    return true;
+}
+
 int DeclaredCodePage(const std::string& bytes)
 {
     static const std::regex prolog(R"(^\s*<\?xml[^>]*encoding\s*=\s*["']([^"']+)["'])",

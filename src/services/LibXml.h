@@ -18,6 +18,9 @@ bool LoadXmlText(pugi::xml_document& doc, const std::string& bytes, QString& rea
 // The same for a file; a file that cannot be read fails with a reason naming it.
 bool LoadXmlFile(pugi::xml_document& doc, const QString& fileName, QString& reason);
 
+// Whether a component name or message key can name an element (and so be looked up by XPath).
+bool IsXmlName(const QString& name);
+
 // The code page an XML prolog declares (936, 950, 437), or 0 for UTF-8 or none.
 int DeclaredCodePage(const std::string& bytes);
 
