@@ -19,7 +19,7 @@
 #include "engine/Bands.h"
 #include "engine/MemDataSet.h"
 #include "engine/PageContent.h"
-#include "engine/Printables.h"
+#include "engine/TextControls.h"
 #include "engine/QRPrinter.h"
 #include "engine/QuickRep.h"
 

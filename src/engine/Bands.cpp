@@ -1,6 +1,6 @@
 #include "engine/Bands.h"
 
-#include "engine/Printables.h"
+#include "engine/Printable.h"
 
 TQRBand::TQRBand(int type, QObject* parent) : QObject(parent), type_(type) {}
 

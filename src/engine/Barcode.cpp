@@ -8,6 +8,7 @@
 #include <zint.h>
 
 #include "engine/DataSetLike.h"
+#include "engine/PageContent.h"
 
 namespace {
 

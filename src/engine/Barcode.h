@@ -4,7 +4,7 @@
 #include <QFont>
 #include <QString>
 
-#include "engine/Printables.h"
+#include "engine/Printable.h"
 
 class TVyQRDBBarcode;
 

@@ -8,7 +8,7 @@
 
 #include "engine/PageContent.h"
 #include "engine/PageLayout.h"
-#include "engine/Printables.h"
+#include "engine/Printable.h"
 
 class TQuickRep;
 class TQRBand;

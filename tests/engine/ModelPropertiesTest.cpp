@@ -5,7 +5,8 @@
 #include "EngineTestSupport.h"
 #include "engine/Barcode.h"
 #include "engine/Bands.h"
-#include "engine/Printables.h"
+#include "engine/TextControls.h"
+#include "engine/VyQRDBText.h"
 #include "engine/QuickRep.h"
 
 // A layout writer and the designer reach the model only through its properties: every

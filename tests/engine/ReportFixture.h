@@ -8,7 +8,7 @@
 #include "EngineTestSupport.h"
 #include "engine/Bands.h"
 #include "engine/MemDataSet.h"
-#include "engine/Printables.h"
+#include "engine/TextControls.h"
 #include "engine/QRPrinter.h"
 #include "engine/QuickRep.h"
 

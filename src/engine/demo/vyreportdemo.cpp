@@ -9,7 +9,8 @@
 
 #include "engine/Bands.h"
 #include "engine/MemDataSet.h"
-#include "engine/Printables.h"
+#include "engine/GraphicControls.h"
+#include "engine/TextControls.h"
 #include "engine/QRPrinter.h"
 #include "engine/QuickRep.h"
 

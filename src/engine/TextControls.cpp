@@ -1,20 +1,11 @@
-#include "engine/Printables.h"
+#include "engine/TextControls.h"
 
 #include <cmath>
 #include <stdexcept>
 #include <QFontMetricsF>
 
 #include "engine/DataSetLike.h"
-
-TQRPrintable::TQRPrintable(QObject* parent) : QObject(parent) {}
-
-void TQRPrintable::setGeometry(int left, int top, int width, int height)
-{
-    left_ = left;
-    top_ = top;
-    width_ = width;
-    height_ = height;
-}
+#include "engine/PageContent.h"
 
 TQRCustomText::TQRCustomText(QObject* parent) : TQRPrintable(parent)
 {
@@ -60,13 +51,6 @@ QString TQRDBText::printText(TPrintContext& context)
     return QString::fromStdString(ds->fieldText(dataField_.toStdString()));
 }
 
-void TVyQRDBText::setTextType(int t)
-{
-    textType_ = t;
-    if (onTextTypeChanged)
-        onTextTypeChanged(this);
-}
-
 TQRMemo::TQRMemo(QObject* parent) : TQRCustomText(parent)
 {
     setWordWrap(true);
@@ -77,27 +61,3 @@ QString TQRExpr::printText(TPrintContext& context)
     return context.evaluate(expression_);
 }
 
-void TQRImage::prepareItems(TPrintContext&, std::vector<TPageItem>& out)
-{
-    TPageItem item;
-    item.kind = TPageItem::Image;
-    item.graphics().image = picture_;
-    item.graphics().stretchImage = stretch_;
-    QSizeF size(width(), height());
-    if (autoSize_ && !stretch_ && !picture_.isNull())
-        size = picture_.size();
-    item.rect = QRectF(QPointF(left(), top()), size);
-    out.push_back(std::move(item));
-}
-
-void TQRShape::prepareItems(TPrintContext&, std::vector<TPageItem>& out)
-{
-    TPageItem item;
-    item.kind = TPageItem::Shape;
-    TPageGraphic& g = item.graphics();
-    g.shape = shape_;
-    g.pen = QPen(Qt::black, penWidth_);
-    g.brush = brushColor_.isValid() ? QBrush(brushColor_) : QBrush(Qt::NoBrush);
-    item.rect = QRectF(left(), top(), width(), height());
-    out.push_back(std::move(item));
-}

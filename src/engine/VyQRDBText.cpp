@@ -1,0 +1,9 @@
+#include "engine/VyQRDBText.h"
+
+void TVyQRDBText::setTextType(int t)
+{
+    textType_ = t;
+    if (onTextTypeChanged)
+        onTextTypeChanged(this);
+}
+
