@@ -264,6 +264,7 @@ void RpcServer::Impl::serve(Connection& c)
         slots.release();
         if (!out.reply.empty() && !sendAll(c.fd, out.reply.data(), out.reply.size(), config.sendTimeoutMs))
             return;  // the client went away mid-call; nobody else is affected
+        session.recycle(std::move(out.reply));
         if (out.close)
             return;
     }

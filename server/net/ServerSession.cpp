@@ -76,7 +76,13 @@ std::string ServerSession::reply(std::uint64_t id, bool ok, Variant value, std::
     m.ok = ok;
     m.value = std::move(value);
     m.args = std::move(args);
-    return encodeFrame(m, this);
+    return encodeFrame(m, this, std::move(spare_));
+}
+
+void ServerSession::recycle(std::string buffer)
+{
+    if (buffer.capacity() > spare_.capacity())
+        spare_ = std::move(buffer);
 }
 
 ServerSession::Outcome ServerSession::handle(const char* body, std::size_t size)

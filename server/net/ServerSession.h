@@ -25,6 +25,8 @@ public:
     Outcome handle(const char* body, std::size_t size);
 
     std::size_t objectCount() const { return objects_.size(); }
+    // Takes back a sent reply's buffer for the next reply: large replies then cost no fresh pages.
+    void recycle(std::string buffer);
 
     std::uint64_t handleOf(const DispatchPtr& object) override;
     DispatchPtr objectOf(std::uint64_t handle, const std::string& className) override;
@@ -40,6 +42,7 @@ private:
         std::uint64_t proxies = 0;  // handles sent to the client and not yet released
     };
     std::string secret_;
+    std::string spare_;
     bool authenticated_ = false;
     std::uint64_t nextHandle_ = 1;
     std::map<std::uint64_t, Entry> objects_;

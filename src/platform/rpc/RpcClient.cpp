@@ -60,13 +60,18 @@ Message RpcClient::exchange(Message& request, HandleTable* handles)
         std::lock_guard lock(mutex_);
         request.id = nextId_++;
     }
-    const std::string body = roundTrip(encodeFrame(request, handles));
+    std::string body = roundTrip(encodeFrame(request, handles));
     Message reply;
     try {
         reply = decodeBody(body.data(), body.size(), handles);
     } catch (const ProtocolError& e) {
         close();
         throw DispatchError(e.what());
+    }
+    {
+        std::lock_guard lock(mutex_);
+        if (body.capacity() > spare_.capacity())
+            spare_ = std::move(body);
     }
     if (reply.type != MsgType::Reply || reply.id != request.id) {
         close();
@@ -85,7 +90,9 @@ std::string RpcClient::roundTrip(const std::string& frame)
         throw DispatchError("Connection to the application server lost while sending");
     }
     char header[kFrameHeaderBytes];
-    std::string body;
+    // The buffer of an earlier reply is reused: large replies then cost no fresh pages.
+    std::string body = std::move(spare_);
+    body.clear();
     if (recvAll(fd_, header, sizeof header, options_.callTimeoutMs)) {
         const std::uint32_t length = frameBodyLength(header);
         if (length > options_.maxFrameBytes) {

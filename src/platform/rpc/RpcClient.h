@@ -61,6 +61,7 @@ private:
     mutable std::mutex mutex_;
     int fd_ = -1;
     std::uint64_t nextId_ = 1;
+    std::string spare_;  // a received frame's buffer, kept for the next reply
 };
 
 // A server object seen from the client: every member call goes over the connection.

@@ -19,8 +19,9 @@ constexpr std::size_t kMaxDepth = 64;
 
 // msgpack writes straight into the frame string, which starts with room for the header.
 struct FrameBuffer {
-    std::string bytes = std::string(kFrameHeaderBytes, '\0');
+    explicit FrameBuffer(std::string buffer) : bytes(std::move(buffer)) { bytes.assign(kFrameHeaderBytes, '\0'); }
     void write(const char* data, std::size_t size) { bytes.append(data, size); }
+    std::string bytes;
 };
 using Packer = msgpack::packer<FrameBuffer>;
 
@@ -278,9 +279,9 @@ bool referenceInPlace(msgpack::type::object_type, std::size_t, void*) { return t
 
 }  // namespace
 
-std::string encodeFrame(const Message& m, HandleTable* handles)
+std::string encodeFrame(const Message& m, HandleTable* handles, std::string buffer)
 {
-    FrameBuffer buf;
+    FrameBuffer buf(std::move(buffer));
     Packer pk(buf);
     switch (m.type) {
     case MsgType::Hello:

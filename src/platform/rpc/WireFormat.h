@@ -58,8 +58,9 @@ struct Message {
 };
 
 // The whole frame (header included). Dispatch values need a handle table; without one they
-// raise DispatchError.
-std::string encodeFrame(const Message& message, HandleTable* handles = nullptr);
+// raise DispatchError. The frame is written into buffer (cleared first), so that a caller can
+// hand back the buffer of an earlier frame and keep its memory.
+std::string encodeFrame(const Message& message, HandleTable* handles = nullptr, std::string buffer = {});
 
 // The body length announced by a frame header (the first kFrameHeaderBytes bytes).
 std::uint32_t frameBodyLength(const char* header);
