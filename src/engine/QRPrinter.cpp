@@ -20,10 +20,10 @@ void TQRPrinter::clear()
     pages_.clear();
 }
 
-void TQRPrinter::addPage(const TPageContent& content)
+void TQRPrinter::addPage(TPageContent content)
 {
-    pages_.push_back(content);
-    pages_.back().items.shrink_to_fit();
+    content.items.shrink_to_fit();
+    pages_.push_back(std::move(content));
     Q_EMIT pageAvailable(pageCount());
 }
 

@@ -28,7 +28,7 @@ public:
     explicit TQRPrinter(QObject* parent = nullptr);
 
     void clear();
-    void addPage(const TPageContent& content);
+    void addPage(TPageContent content);
     int pageCount() const { return static_cast<int>(pages_.size()); }
     // Page n (1-based) as a picture; an empty picture when n is out of range.
     QPicture page(int n) const;

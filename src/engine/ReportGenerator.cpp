@@ -256,7 +256,7 @@ void TReportGenerator::flushSheet()
 {
     if (!sheetOpen_)
         return;
-    report_.printer_->addPage(sheet_);
+    report_.printer_->addPage(std::move(sheet_));
     sheet_ = TPageContent();
     sheetOpen_ = false;
 }

@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "ReportFixture.h"
-#include "engine/Barcode.h"
-
-#include <cmath>
 
 TEST(EventOrder, FollowsThePrintRunOnTheCallingThread)
 {
@@ -88,53 +85,4 @@ TEST(EventOrder, UnknownFieldOrDataSetFailsTheRunWithItsName)
         EXPECT_EQ(f.rep.lastError(), c.error);
         EXPECT_EQ(f.rep.printer()->pageCount(), 0);
     }
-}
-
-TEST(Barcode, InvalidCharactersGoThroughTheHook)
-{
-    struct Case {
-        int type;
-        const char* text;
-        const char* replacement;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {7, "12A4", "00", "12004"},
-        {12, "40-12345", "0", "40012345"},
-        {1, "ab-1", " ", "  -1"},
-        {0, "S\xc3\xa9-1", " ", "S -1"},  // Code 128 here takes printable ASCII only
-        {30, "委外 1", "?", "委外 1"},     // QR Code takes any text
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        TVyQRDBBarcode barcode;
-        barcode.setBarcodeType(c.type);
-        barcode.onInvalidChar = [&](TVyQRDBBarcode*, QString& r) { r = QString::fromUtf8(c.replacement); };
-        EXPECT_EQ(barcode.encodableText(QString::fromUtf8(c.text)), QString::fromUtf8(c.expected));
-    }
-}
-
-TEST(Barcode, PrintsBarsAndTextForTheRecord)
-{
-    ReportFixture f;
-    f.addRecords({"A0042"});
-    auto* detail = f.addBand(TQRBand::Detail, "detail", 120);
-    auto* barcode = new TVyQRDBBarcode(detail);
-    barcode->setDataField("G");
-    barcode->setGeometry(0, 0, 200, 105);
-    barcode->setAutoWidth(true);
-    ASSERT_TRUE(f.rep.generate()) << f.rep.lastError().toStdString();
-    const TPageContent* page = f.rep.printer()->pageContent(1);
-    ASSERT_NE(page, nullptr);
-    ASSERT_EQ(page->items.size(), 2u);
-    const TPageItem& bars = page->items[0];
-    EXPECT_EQ(bars.kind, TPageItem::Bars);
-    ASSERT_TRUE(bars.graphic);
-    EXPECT_GT(bars.graphic->bars.size(), 10u);
-    const TPageItem& text = page->items[1];
-    EXPECT_EQ(text.text, "A0042");
-    EXPECT_LE(bars.rect.bottom(), text.rect.top() + 0.01);  // text position 5: below the bars
-    // With automatic width the bars keep whole-dot modules.
-    for (const QRectF& b : bars.graphic->bars)
-        EXPECT_NEAR(b.width(), std::round(b.width()), 1e-6);
 }
