@@ -98,6 +98,7 @@ private:
     void translateComponent(QObject* component, bool convertContents);
     void translateListView(TListView* listView, int direction);
     void translateGrid(QTableWidget* grid, int direction);
+    static void setCellFonts(QTableWidget* grid, int kind);
 
     CodePageSettings settings_;
     TDesignType designType_ = dtClient;

@@ -139,6 +139,9 @@ void TCodeConverter::translateComponent(QObject* component, bool convertContents
             tabs->setTabText(i, TransText(direction, tabs->tabText(i)));
     } else if (auto* grid = qobject_cast<QTableWidget*>(component); grid && convertContents) {
         translateGrid(grid, direction);
+        // Aligned grids carry a font per cell.
+        if (component->inherits("TAlignGrid"))
+            setCellFonts(grid, kind);
     }
 }
 
@@ -152,6 +155,19 @@ void TCodeConverter::translateListView(TListView* listView, int direction)
         for (QString& sub : subs)
             sub = TransText(direction, sub);
         listView->SetSubItems(i, subs);
+    }
+}
+
+void TCodeConverter::setCellFonts(QTableWidget* grid, int kind)
+{
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            if (QTableWidgetItem* cell = grid->item(r, c)) {
+                QFont font = cell->font();
+                SetUIFont(kind, font);
+                cell->setFont(font);
+            }
+        }
     }
 }
 

@@ -1,3 +1,5 @@
+#include "controls/AlignGrid.h"
+#include "controls/SelectPnl.h"
 #include "platform/vcl/ImageList.h"  // ComCtrls.h uses TImageList without including it
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Form.h"
@@ -102,6 +104,35 @@ TEST(DoTranslate, NothingChangesWithoutATranslator)
     EXPECT_EQ(f.label->Caption(), "供应商");
     EXPECT_EQ(f.combo->Style(), TComboBox::csDropDownList);
     EXPECT_NE(f.label->Font()->Name(), "SimSun");
+}
+
+TEST(DoTranslate, RangePanelsAndAlignedGridsOfTheClientControls)
+{
+    TForm form;
+    auto* panel = new TSelectPanel(&form, &form);
+    panel->SetCaption("厂商编号");
+    panel->SetHintWord("请选择");
+    panel->SetBeginWords({"起始"});
+    panel->SetFinalWords({"截止"});
+    panel->SetColumnCaptions({"编号", "简称"});
+    panel->SetItems({"A01\t供应商甲"});
+    auto* grid = new TAlignGrid(&form, &form);
+    grid->SetColCount(1);
+    grid->SetRowCount(1);
+    grid->SetCells(0, 0, "数量");
+    grid->SetCellHint(0, 0, "单位数量");
+
+    TCodeConverter conv(&form, setUp("950", "950", 2), VYLANGUAGE_PATH);
+    conv.DoTranslate(&form);
+    EXPECT_EQ(panel->Caption(), "廠商編號");
+    EXPECT_EQ(panel->HintWord(), "請選擇");
+    EXPECT_EQ(panel->BeginWords(), QStringList({"起始"}));
+    EXPECT_EQ(panel->FinalWords(), QStringList({"截止"}));
+    EXPECT_EQ(panel->ColumnCaptions(), QStringList({"編號", "簡稱"}));
+    EXPECT_EQ(panel->Items(), QStringList({"A01\t供應商甲"}));
+    EXPECT_EQ(grid->Cells(0, 0), "數量");
+    EXPECT_EQ(grid->CellHint(0, 0), "單位數量");
+    EXPECT_EQ(grid->CellFont(0, 0).family(), "SimSun");
 }
 
 TEST(VyCodeMessageDlg, ShowsOverTheOwnerFormAndAnswersTheModalResult)
