@@ -323,6 +323,26 @@ TEST_F(RpcServerTest, TwentyClientsAtOnce)
         EXPECT_EQ(results[i].get(), i * 100 * 20 + 190) << "client " << i;
 }
 
+// What SIGTERM does through stop(): the call in progress answers, idle connections close and
+// their sessions are released.
+TEST(RpcServerShutdown, StopLetsTheCallInProgressAnswerThenClosesEveryConnection)
+{
+    auto running = std::make_unique<TestServer>();
+    const auto busy = running->connect();
+    const auto idle = running->connect();
+    const DispatchPtr sleeper = busy->createObject(kEchoProgId);
+    const DispatchPtr echo = idle->createObject(kEchoProgId);
+    const int alive = liveEchoObjects;
+
+    auto call = std::async(std::launch::async, [&] { return sleeper->call("Sleep", {300}); });
+    std::this_thread::sleep_for(100ms);
+    auto stopped = std::async(std::launch::async, [&] { running.reset(); });
+    ASSERT_EQ(stopped.wait_for(10s), std::future_status::ready);
+    EXPECT_EQ(call.get(), Variant(300));
+    EXPECT_THROW(echo->call("Echo", {1}), DispatchError);
+    EXPECT_EQ(liveEchoObjects, alive - 2);
+}
+
 TEST(RpcServerConfig, RefusesToListenBeyondLoopbackWithoutSecret)
 {
     ServerConfig open;
