@@ -4,6 +4,7 @@
 #include "platform/vcl/Grids.h"
 #include "platform/vcl/ImageList.h"
 #include "platform/vcl/ListView.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "services/LibVCLs.h"
 
@@ -109,6 +110,20 @@ TEST(SpeedButton, SingleGlyphGetsAGreyedDisabledImage)
     }
     EXPECT_EQ(GlyphOfStrip(strip, 2, 1).toImage().pixelColor(3, 3), QColor(Qt::green));
     EXPECT_TRUE(GlyphOfStrip(strip, 2, 2).isNull());
+
+    // A form appends the greyed image to every single glyph; a strip is left alone.
+    TForm form;
+    auto* single = new TSpeedButton(&form, &form);
+    single->SetGlyph(QPixmap::fromImage(red));
+    single->AddDisabledGlyph();
+    EXPECT_EQ(single->NumGlyphs(), 2);
+    EXPECT_EQ(single->Glyph().width(), 32);
+    EXPECT_EQ(GlyphOfStrip(single->Glyph(), 2, 1).toImage(), grey);
+    auto* twice = new TBitBtn(&form, &form);
+    twice->SetGlyph(strip);
+    twice->SetNumGlyphs(2);
+    twice->AddDisabledGlyph();
+    EXPECT_EQ(twice->Glyph().width(), 32);
 }
 
 TEST(StringGrid, CellsAreAddressedByColumnThenRowAndFixedCellsAreNotSelectable)
@@ -143,4 +158,41 @@ TEST(RadioGroup, ItemsAndItemIndex)
     group->findChildren<QRadioButton*>().at(1)->click();
     EXPECT_EQ(group->ItemIndex(), 1);
     EXPECT_EQ(clicks, 1);
+}
+
+TEST(ToolBar, DropDownButtonOpensItsMenuWhoseItemsFireByName)
+{
+    TForm form;
+    auto* bar = new TToolBar(&form, &form);
+    auto* images = new TImageList(&form);
+    QPixmap pic(16, 16);
+    pic.fill(Qt::red);
+    images->Add(pic);
+    bar->SetImages(images);
+    auto* menu = new TPopupMenu(&form, &form);
+    auto* save = new TMenuItem(&form, menu);
+    save->setObjectName("nuSave");
+    save->SetCaption("保存");
+    auto* separator = new TMenuItem(&form, menu);
+    separator->SetCaption("-");
+    menu->Add(save);
+    menu->Add(separator);
+    auto* button = new TToolButton(&form, bar);
+    button->SetStyle(TToolButton::tbsDropDown);
+    button->SetDropdownMenu(menu);
+    button->SetImageIndex(0);
+    bar->AddButton(button);
+
+    EXPECT_EQ(bar->ButtonCount(), 1);
+    EXPECT_EQ(button->menu(), menu);
+    EXPECT_EQ(button->popupMode(), QToolButton::MenuButtonPopup);
+    EXPECT_FALSE(button->icon().isNull());
+    EXPECT_TRUE(separator->isSeparator());
+    EXPECT_EQ(menu->Count(), 2);
+    EXPECT_EQ(form.FindComponent("NUSAVE"), save);
+    int saved = 0;
+    vyk::SetObjectMethod(save, "OnClick", TMethod([&](QObject*, QVariantList&) { ++saved; }));
+    save->Click();
+    EXPECT_EQ(saved, 1);
+    EXPECT_EQ(vyk::GetStringProperty(save, "caption"), "保存");
 }

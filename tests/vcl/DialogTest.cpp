@@ -59,3 +59,21 @@ TEST(Dialogs, ResponderAnswersMessagesAndInputHeadless)
     EXPECT_EQ(v, "keep");
     SetInputResponder({});
 }
+
+TEST(Dialogs, RequestCarriesOwnButtonCaptions)
+{
+    TMessageRequest seen;
+    SetMessageResponder([&](const TMessageRequest& r) {
+        seen = r;
+        return int(mrYes);
+    });
+    TMessageRequest request;
+    request.text = "是否继续?";
+    request.type = TMsgDlgType::mtConfirmation;
+    request.buttons = mbYes | mbNo;
+    request.buttonCaptions = {{mbYes, "是"}, {mbNo, "否"}};
+    EXPECT_EQ(MessageDlg(request), mrYes);
+    EXPECT_EQ(seen.buttonCaptions.value(mbNo), "否");
+    EXPECT_FALSE(seen.caption.isEmpty());  // the application's name stands in
+    SetMessageResponder({});
+}

@@ -4,6 +4,7 @@
 
 #include <QIcon>
 #include <QImage>
+#include <QPainter>
 
 QPixmap GreyedGlyph(const QPixmap& glyph)
 {
@@ -30,6 +31,18 @@ QPixmap GlyphOfStrip(const QPixmap& strip, int count, int index)
     if (w <= 0 || index < 0 || index >= count)
         return {};
     return strip.copy(index * w, 0, w, strip.height());
+}
+
+QPixmap WithDisabledGlyph(const QPixmap& glyph, int numGlyphs)
+{
+    if (glyph.isNull() || numGlyphs != 1)
+        return glyph;
+    QPixmap strip(glyph.width() * 2, glyph.height());
+    strip.fill(Qt::transparent);
+    QPainter p(&strip);
+    p.drawPixmap(0, 0, glyph);
+    p.drawPixmap(glyph.width(), 0, GreyedGlyph(glyph));
+    return strip;
 }
 
 namespace {
@@ -72,6 +85,14 @@ void TBitBtn::SetNumGlyphs(int count)
     applyGlyph();
 }
 
+void TBitBtn::AddDisabledGlyph()
+{
+    if (numGlyphs_ != 1 || glyph_.isNull())
+        return;
+    glyph_ = WithDisabledGlyph(glyph_, 1);
+    SetNumGlyphs(2);
+}
+
 void TBitBtn::applyGlyph()
 {
     const QIcon icon = iconOfStrip(glyph_, numGlyphs_);
@@ -108,6 +129,14 @@ void TSpeedButton::SetNumGlyphs(int count)
 {
     numGlyphs_ = qBound(1, count, 4);
     applyGlyph();
+}
+
+void TSpeedButton::AddDisabledGlyph()
+{
+    if (numGlyphs_ != 1 || glyph_.isNull())
+        return;
+    glyph_ = WithDisabledGlyph(glyph_, 1);
+    SetNumGlyphs(2);
 }
 
 void TSpeedButton::applyGlyph()

@@ -13,6 +13,9 @@
 QPixmap GreyedGlyph(const QPixmap& glyph);
 // Image i of a strip of count images of equal width.
 QPixmap GlyphOfStrip(const QPixmap& strip, int count, int index);
+// A single glyph followed by its greyed image: the two-image strip of a button that shows a
+// disabled state. A strip of several images is returned as it is.
+QPixmap WithDisabledGlyph(const QPixmap& glyph, int numGlyphs);
 
 class TBitBtn : public TWidgetControl<QPushButton> {
     Q_OBJECT
@@ -30,6 +33,8 @@ public:
     void SetGlyph(const QPixmap& glyph);
     int NumGlyphs() const { return numGlyphs_; }
     void SetNumGlyphs(int count);
+    // Appends the greyed image to a single glyph and sets NumGlyphs to 2.
+    void AddDisabledGlyph();
     int ModalResult() const { return modalResult_; }
     void SetModalResult(int result) { modalResult_ = result; }
     void Click() { click(); }
@@ -64,6 +69,8 @@ public:
     void SetGlyph(const QPixmap& glyph);
     int NumGlyphs() const { return numGlyphs_; }
     void SetNumGlyphs(int count);
+    // Appends the greyed image to a single glyph and sets NumGlyphs to 2.
+    void AddDisabledGlyph();
     bool Flat() const { return autoRaise(); }
     void SetFlat(bool flat) { setAutoRaise(flat); }
     // Buttons of one parent with the same non-zero group index work as radio buttons.

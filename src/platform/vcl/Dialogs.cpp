@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <array>
 #include <utility>
@@ -73,15 +74,33 @@ TInputResponder SetInputResponder(TInputResponder responder)
 int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons,
                const QString& caption, QWidget* parent)
 {
-    if (buttons == 0)
-        buttons = mbOK;
-    const QString title = caption.isEmpty() ? QApplication::applicationName() : caption;
+    TMessageRequest request;
+    request.caption = caption;
+    request.text = text;
+    request.type = type;
+    request.buttons = buttons;
+    return MessageDlg(std::move(request), parent);
+}
+
+int MessageDlg(TMessageRequest request, QWidget* parent)
+{
+    if (request.buttons == 0)
+        request.buttons = mbOK;
+    if (request.caption.isEmpty())
+        request.caption = QApplication::applicationName();
     if (const TMessageResponder& r = messageResponder())
-        return r({title, text, type, buttons});
-    QMessageBox box(iconOf(type), title, text, QMessageBox::NoButton, parent);
-    for (const ButtonMap& b : kButtons)
-        if (buttons & b.vcl)
-            box.addButton(b.qt);
+        return r(request);
+    QMessageBox box(iconOf(request.type), request.caption, request.text, QMessageBox::NoButton,
+                    parent);
+    if (request.font)
+        box.setFont(*request.font);
+    for (const ButtonMap& b : kButtons) {
+        if (!(request.buttons & b.vcl))
+            continue;
+        QAbstractButton* button = box.addButton(b.qt);
+        if (request.buttonCaptions.contains(b.vcl))
+            button->setText(request.buttonCaptions.value(b.vcl));
+    }
     const auto pressed = QMessageBox::StandardButton(box.exec());
     for (const ButtonMap& b : kButtons)
         if (b.qt == pressed)

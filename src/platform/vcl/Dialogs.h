@@ -2,9 +2,12 @@
 // Message dialog and input box. A responder installed by a test (or a batch run) answers them
 // instead of a person; without one the dialog is shown modally.
 
+#include <QFont>
+#include <QMap>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -34,6 +37,10 @@ struct TMessageRequest {
     QString text;
     TMsgDlgType type = TMsgDlgType::mtCustom;
     TMsgDlgButtons buttons = mbOK;
+    // Own captions for some buttons (keyed by TMsgDlgBtn); the others keep the standard ones.
+    QMap<int, QString> buttonCaptions;
+    // The dialog's font; the standard font when unset.
+    std::optional<QFont> font;
 };
 
 // Answers a message dialog with a modal result (mrOk, mrYes, ...).
@@ -49,6 +56,8 @@ TInputResponder SetInputResponder(TInputResponder responder);
 // The modal result of the button pressed; mrCancel when the dialog is closed without one.
 int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons,
                const QString& caption = {}, QWidget* parent = nullptr);
+// The same with everything a request can carry (button captions, font).
+int MessageDlg(TMessageRequest request, QWidget* parent = nullptr);
 // The value entered, or Default when the box is cancelled.
 QString InputBox(const QString& caption, const QString& prompt, const QString& defaultValue);
 // True and the value entered, or false (value unchanged) when cancelled.
