@@ -4,7 +4,9 @@
 // Both modes lay out N detail lines (a group header every 5 lines, 6 data texts per line) on
 // Letter pages and draw every page into a 96-dpi image. The engine goes through the report
 // model, the page store and paintPage; the baseline draws the same texts straight onto the
-// images with QPainter. Each run happens in a child process so that peak memory is its own.
+// images with QPainter. Each run happens in a child process so that peak memory is its own;
+// the two modes alternate three times and the fastest run of each counts, which keeps the
+// ratio meaningful on a loaded machine.
 
 #include <chrono>
 #include <cstdio>
@@ -196,9 +198,17 @@ int main(int argc, char** argv)
     std::printf("|---|---|---|---|---|---|---|---|\n");
     for (const int lines : counts) {
         Result e, b;
-        if (!spawn(app.applicationFilePath(), "engine", lines, e) || !spawn(app.applicationFilePath(), "baseline", lines, b)) {
-            std::fprintf(stderr, "bench run failed for %d lines\n", lines);
-            return 1;
+        for (int round = 0; round < 3; ++round) {
+            Result er, br;
+            if (!spawn(app.applicationFilePath(), "engine", lines, er)
+                || !spawn(app.applicationFilePath(), "baseline", lines, br)) {
+                std::fprintf(stderr, "bench run failed for %d lines\n", lines);
+                return 1;
+            }
+            if (round == 0 || er.seconds < e.seconds)
+                e = er;
+            if (round == 0 || br.seconds < b.seconds)
+                b = br;
         }
         const double eps = e.pages / e.seconds, bps = b.pages / b.seconds;
         std::printf("| %d | %d | %.0f | %.0f | %.2f | %.1f | %.1f | %.1f |\n", lines, e.pages, eps, bps, eps / bps,
