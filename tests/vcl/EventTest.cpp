@@ -139,3 +139,23 @@ TEST(Events, ButtonModalResultClosesAModalForm)
     EXPECT_TRUE(clicked);
     EXPECT_EQ(shown, QStringList({"show", "hide"}));
 }
+
+TEST(Events, ReturnAndEscapePressTheDefaultAndCancelButtons)
+{
+    TForm form;
+    auto* edit = new TEdit(&form, &form);
+    auto* ok = new TButton(&form, &form);
+    ok->SetDefault(true);
+    ok->SetModalResult(mrOk);
+    auto* cancel = new TButton(&form, &form);
+    cancel->SetCancel(true);
+    cancel->SetModalResult(mrCancel);
+    QStringList pressed;
+    ok->SetEvent("OnClick", TMethod([&](QObject*, QVariantList&) { pressed << "ok"; }));
+    cancel->SetEvent("OnClick", TMethod([&](QObject*, QVariantList&) { pressed << "cancel"; }));
+    QTimer::singleShot(0, edit, [edit] { QTest::keyClick(edit, Qt::Key_Escape); });
+    EXPECT_EQ(form.ShowModal(), mrCancel);
+    QTimer::singleShot(0, edit, [edit] { QTest::keyClick(edit, Qt::Key_Return); });
+    EXPECT_EQ(form.ShowModal(), mrOk);
+    EXPECT_EQ(pressed, QStringList({"cancel", "ok"}));
+}

@@ -1,5 +1,7 @@
 #include "platform/vcl/Form.h"
 
+#include "platform/vcl/StdCtrls.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -105,11 +107,19 @@ void TForm::closeEvent(QCloseEvent* event)
 
 void TForm::keyPressEvent(QKeyEvent* event)
 {
-    // Escape and Return belong to the form's own buttons, not to the window.
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return
-        || event->key() == Qt::Key_Enter) {
-        event->ignore();
+    // Return presses the form's Default button and Escape its Cancel button, when they can be
+    // pressed; otherwise the keys do nothing (the window is not closed by them).
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool escape = event->key() == Qt::Key_Escape;
+    if (!enter && !escape) {
+        QDialog::keyPressEvent(event);
         return;
     }
-    QDialog::keyPressEvent(event);
+    for (TButton* b : findChildren<TButton*>()) {
+        if ((enter ? b->Default() : b->Cancel()) && b->isVisible() && b->isEnabled()) {
+            b->Click();
+            return;
+        }
+    }
+    event->ignore();
 }
