@@ -122,6 +122,9 @@ TEST(Events, ChangeAndClickEventsFire)
     EXPECT_EQ(combo->ItemIndex(), 1);
     combo->SetItems({"甲"});
     EXPECT_EQ(combo->ItemIndex(), -1);
+    combo->SetText("自由输入");
+    combo->SetItems({"甲", "乙"});
+    EXPECT_EQ(combo->Text(), "自由输入");
 }
 
 TEST(Events, ButtonModalResultClosesAModalForm)

@@ -128,12 +128,14 @@ QStringList TComboBox::Items() const
 void TComboBox::SetItems(const QStringList& items)
 {
     const int index = currentIndex();
+    // Text typed into a drop-down that is none of the items survives the new items.
+    const QString typed = isEditable() && index < 0 ? currentText() : QString();
     const QSignalBlocker block(this);
     clear();
     addItems(items);
     setCurrentIndex(index < count() ? index : -1);
-    if (isEditable() && index < 0)
-        setEditText(QString());
+    if (isEditable() && currentIndex() < 0)
+        setEditText(typed);
 }
 
 void TComboBox::SetItemIndex(int index)
