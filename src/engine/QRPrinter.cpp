@@ -18,6 +18,7 @@ TQRPrinter::TQRPrinter(QObject* parent) : QObject(parent) {}
 void TQRPrinter::clear()
 {
     pages_.clear();
+    Q_EMIT cleared();
 }
 
 void TQRPrinter::addPage(TPageContent content)

@@ -68,6 +68,8 @@ public:
 
 Q_SIGNALS:
     void pageAvailable(int pageNumber);
+    // All pages were dropped (a new run starts).
+    void cleared();
     void previewClosed();
 
 private:

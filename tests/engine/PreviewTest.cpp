@@ -106,3 +106,30 @@ TEST_F(PreviewFixture, ShowsThePageThroughThePageStore)
     const QImage shot = preview.viewport()->grab().toImage();
     EXPECT_EQ(qGray(shot.pixel(50, 50)), 0);  // inside the black page, past the grey margin
 }
+
+TEST_F(PreviewFixture, ShowsTheNewPageAfterTheStoreIsFilledAgain)
+{
+    auto sheetOf = [](Qt::GlobalColor colour) {
+        TPageContent sheet;
+        sheet.widthDots = 816;
+        sheet.heightDots = 1056;
+        TPageItem box;
+        box.kind = TPageItem::Shape;
+        box.rect = QRectF(0, 0, 816, 1056);
+        box.graphics().brush = QBrush(colour);
+        box.graphics().pen = QPen(Qt::NoPen);
+        sheet.items.push_back(box);
+        return sheet;
+    };
+    store.addPage(sheetOf(Qt::black));
+    TQRPreview preview;
+    preview.resize(300, 300);
+    preview.setPrinter(&store);
+    preview.setZoom(50);
+    preview.show();
+    EXPECT_EQ(qGray(preview.viewport()->grab().toImage().pixel(50, 50)), 0);
+    store.clear();
+    store.addPage(sheetOf(Qt::white));
+    EXPECT_EQ(preview.pageNumber(), 1);
+    EXPECT_EQ(qGray(preview.viewport()->grab().toImage().pixel(50, 50)), 255);
+}

@@ -27,6 +27,7 @@ void TQRPreview::setPrinter(TQRPrinter* store)
     store_ = store;
     if (store_) {
         connect(store_, &TQRPrinter::pageAvailable, this, &TQRPreview::onPageAdded);
+        connect(store_, &TQRPrinter::cleared, this, &TQRPreview::onCleared);
         connect(store_, &QObject::destroyed, this, [this] { setPrinter(nullptr); });
     }
     page_ = 0;
@@ -43,8 +44,16 @@ void TQRPreview::onPageAdded(int n)
 {
     if (page_ == 0)
         setPageNumber(1);
+    else if (n == page_)
+        invalidate();  // the page shown was generated anew
     updateScrollBars();
     Q_EMIT pageAvailable(n);
+}
+
+void TQRPreview::onCleared()
+{
+    // Keep the page number: a new run usually brings the same page back.
+    invalidate();
 }
 
 void TQRPreview::setPageNumber(int n)

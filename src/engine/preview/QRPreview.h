@@ -43,6 +43,7 @@ protected:
 
 private:
     void onPageAdded(int n);
+    void onCleared();
     QSizeF pageSizeAtZoom(int zoom) const;
     void updateScrollBars();
     void invalidate();
