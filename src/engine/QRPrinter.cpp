@@ -94,6 +94,11 @@ QImage TQRPrinter::renderPage(int n, int dpi) const
 bool TQRPrinter::print(QPrinter& printer)
 {
     lastError_.clear();
+    if (pages_.empty()) {
+        // A printer always starts with a page; an empty run must not come out as a blank sheet.
+        lastError_ = QStringLiteral("No pages to print");
+        return false;
+    }
     const double w = paperWidth_ / 10.0, l = paperLength_ / 10.0;
     const bool landscape = w > l;
     const QPageSize size(landscape ? QSizeF(l, w) : QSizeF(w, l), QPageSize::Millimeter);

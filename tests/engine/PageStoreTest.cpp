@@ -198,13 +198,20 @@ TEST(PageStore, PrintsGeneratedPagesToPdfAndPostScriptFiles)
     }
 }
 
-TEST(PageStore, UnwritableFileIsReportedAsFailure)
+TEST(PageStore, FailuresToPrintAreReported)
 {
     ensureGuiApp();
+    QTemporaryDir dir;
+    TQRPrinter empty;
+    const QString none = dir.filePath("none.pdf");
+    EXPECT_FALSE(empty.printToFile(none, TQRPrinter::Pdf));
+    EXPECT_EQ(empty.lastError(), "No pages to print");
+    EXPECT_FALSE(QFile::exists(none));
+
     TQRPrinter store;
     store.addPage(sampleSheet());
     EXPECT_FALSE(store.printToFile("/nonexistent-folder/x.pdf", TQRPrinter::Pdf));
-    EXPECT_FALSE(store.lastError().isEmpty());
+    EXPECT_TRUE(store.lastError().startsWith("Cannot start printing")) << store.lastError().toStdString();
 }
 
 TEST(PageStore, PrintingWithoutAPrinterWritesTheFallbackPdf)
