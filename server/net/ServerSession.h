@@ -24,7 +24,6 @@ public:
     // error reply.
     Outcome handle(const char* body, std::size_t size);
 
-    std::size_t objectCount() const { return objects_.size(); }
     // Takes back a sent reply's buffer for the next reply: large replies then cost no fresh pages.
     void recycle(std::string buffer);
 
