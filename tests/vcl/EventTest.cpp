@@ -162,3 +162,29 @@ TEST(Events, ReturnAndEscapePressTheDefaultAndCancelButtons)
     EXPECT_EQ(form.ShowModal(), mrOk);
     EXPECT_EQ(pressed, QStringList({"cancel", "ok"}));
 }
+
+TEST(Events, MouseEventsCarryButtonShiftAndPositionAlsoFromScrollAreas)
+{
+    TForm form;
+    auto* memo = new TMemo(&form, &form);
+    auto* label = new TLabel(&form, &form);
+    label->SetCaption("标签");
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    for (TControl* control : {static_cast<TControl*>(memo), static_cast<TControl*>(label)}) {
+        SCOPED_TRACE(control->ClassName().toStdString());
+        QStringList seen;
+        for (const char* name : {"OnMouseDown", "OnMouseUp", "OnClick"}) {
+            const QString event = name;
+            control->SetEvent(event, TMethod([&seen, event](QObject*, QVariantList& a) {
+                QStringList parts{event};
+                for (const QVariant& v : a)
+                    parts << v.toString();
+                seen << parts.join(":");
+            }));
+        }
+        QWidget* target = control == memo ? memo->viewport() : label;
+        QTest::mouseClick(target, Qt::LeftButton, Qt::ShiftModifier, QPoint(5, 6));
+        EXPECT_EQ(seen, QStringList({"OnMouseDown:0:1:5:6", "OnMouseUp:0:1:5:6", "OnClick"}));
+    }
+}

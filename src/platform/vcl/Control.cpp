@@ -1,11 +1,13 @@
 #include "platform/vcl/Control.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -22,6 +24,42 @@ QList<TControl*> tabSiblings(QWidget* parent)
 }
 
 const char* const kTabOrderProperty = "_vcl_taborder";
+
+// Mouse arguments as the original passes them: Button (0 left, 1 right, 2 middle), Shift, X, Y.
+QVariantList mouseArgs(const QMouseEvent* me)
+{
+    const int button = me->button() == Qt::RightButton ? 1 : me->button() == Qt::MiddleButton ? 2 : 0;
+    const int shift = ShiftStateOf(me->modifiers());
+    const QPoint at = me->position().toPoint();
+    return {button, shift, at.x(), at.y()};
+}
+
+// Scroll areas receive their mouse events in their viewport; this passes them to the control.
+class ViewportMouse : public QObject {
+public:
+    ViewportMouse(QObject* parent, std::function<void(QEvent*)> handle)
+        : QObject(parent), handle_(std::move(handle))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            handle_(event);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    std::function<void(QEvent*)> handle_;
+};
 
 } // namespace
 
@@ -42,6 +80,9 @@ void TControl::initControl()
                    QStringLiteral("OnKeyDown"), QStringLiteral("OnKeyPress"),
                    QStringLiteral("OnKeyUp"), QStringLiteral("OnMouseDown"),
                    QStringLiteral("OnMouseUp")});
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w))
+        area->viewport()->installEventFilter(
+            new ViewportMouse(w, [this](QEvent* e) { dispatchVclEvent(e); }));
 }
 
 void TControl::SetBounds(int left, int top, int width, int height)
@@ -190,14 +231,20 @@ bool TControl::dispatchVclEvent(QEvent* event)
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
         return dispatchKey(static_cast<QKeyEvent*>(event));
-    case QEvent::MouseButtonPress:
-        pressed_ = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+    case QEvent::MouseButtonPress: {
+        auto* me = static_cast<QMouseEvent*>(event);
+        pressed_ = me->button() == Qt::LeftButton;
+        QVariantList args = mouseArgs(me);
+        Fire(QStringLiteral("OnMouseDown"), self(), args);
         break;
+    }
     case QEvent::MouseButtonRelease: {
         auto* me = static_cast<QMouseEvent*>(event);
         const bool click = pressed_ && me->button() == Qt::LeftButton
                            && widget()->rect().contains(me->position().toPoint());
         pressed_ = false;
+        QVariantList args = mouseArgs(me);
+        Fire(QStringLiteral("OnMouseUp"), self(), args);
         if (click && clickFromMouse())
             Fire(QStringLiteral("OnClick"));
         break;

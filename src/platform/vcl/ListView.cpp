@@ -33,7 +33,6 @@ TListView::TListView(TComponent* owner, QWidget* parent)
                 QVariantList args{indexOfTopLevelItem(now), now != nullptr};
                 Fire(QStringLiteral("OnSelectItem"), this, args);
             });
-    connect(this, &QTreeWidget::itemClicked, this, [this] { Fire(QStringLiteral("OnClick")); });
 }
 
 void TListView::SetViewStyle(TViewStyle style)

@@ -156,7 +156,6 @@ void TComboBox::SetText(const QString& text)
 TListBox::TListBox(TComponent* owner, QWidget* parent)
     : TWidgetControl<QListWidget>(owner, parent, clWindow)
 {
-    connect(this, &QListWidget::itemClicked, this, [this] { Fire(QStringLiteral("OnClick")); });
 }
 
 QStringList TListBox::Items() const
