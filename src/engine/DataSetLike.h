@@ -17,9 +17,13 @@ public:
     virtual std::vector<std::string> fieldNames() const = 0;
     virtual bool isActive() const = 0;
     virtual int recordCount() const = 0;
-    // 1-based position of the cursor; 0 when the dataset is empty.
+    // 1-based position of the cursor; 0 when the dataset is empty. The engine notices a step
+    // back from a before-print handler by this number going down.
     virtual int recNo() const = 0;
     virtual void first() = 0;
+    // On the last record next() sets eof and stays on that record; on the first record
+    // prior() sets bof and stays. The engine relies on both to print group footers on the
+    // last record of their group.
     virtual void next() = 0;
     virtual void prior() = 0;
     virtual bool eof() const = 0;
