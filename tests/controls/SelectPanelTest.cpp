@@ -294,6 +294,12 @@ TEST_F(SelectPanel, ChildEventsReachThePanelWithTheRightSender)
     EXPECT_EQ(clickSenders[1], panel);
     EXPECT_EQ(keys, QStringList({"edFinal:7"}));
     EXPECT_EQ(panel->edFinal()->Text(), "7");
+
+    QObject* selectSender = nullptr;
+    panel->SetEvent("OnItemSelect", TMethod([&](QObject* s, QVariantList&) { selectSender = s; }));
+    panel->ListBox()->AddItem({"P01"});
+    panel->ListBox()->SetItemIndex(0);
+    EXPECT_EQ(selectSender, panel->ListBox());
 }
 
 TEST_F(SelectPanel, SetEnabledReachesEveryChildAndSetFocusTheActiveInput)
