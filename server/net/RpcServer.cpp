@@ -3,7 +3,9 @@
 #include "net/ServerSession.h"
 #include "platform/rpc/SocketIo.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -11,6 +13,7 @@
 #include <list>
 #include <mutex>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 
 #include <arpa/inet.h>
@@ -25,6 +28,9 @@
 namespace vyk::rpc {
 
 namespace {
+
+constexpr std::size_t kMaxHelloBytes = 4096;
+constexpr std::size_t kFirstBodyChunk = 64 * 1024;
 
 // Each connection has a thread that waits for its next frame, so a request wakes exactly one
 // server thread, which runs the call and answers: on a loaded machine every thread hand-over
@@ -224,8 +230,12 @@ void RpcServer::Impl::acceptAll()
 {
     for (;;) {
         const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0)
+        if (fd < 0) {
+            // Out of descriptors or memory: pause instead of spinning on the pending connection.
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
             return;  // EAGAIN, or a connection that went before we took it
+        }
         if (conns.size() >= config.maxConnections) {
             ::close(fd);  // full: the client sees the connection closed at once
             continue;
@@ -233,14 +243,37 @@ void RpcServer::Impl::acceptAll()
         const int one = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         Connection& c = conns.emplace_back(fd);
-        c.thread = std::thread([this, &c] {
-            serve(c);
-            c.done = true;
-            wake();
-        });
+        try {
+            c.thread = std::thread([this, &c] {
+                serve(c);
+                c.done = true;
+                wake();
+            });
+        } catch (const std::system_error&) {
+            conns.pop_back();  // no thread to be had: this client is closed, the server goes on
+        }
         connections = conns.size();
     }
 }
+
+namespace {
+
+// Reads a body of the announced length, growing the buffer as the bytes arrive: a header that
+// announces much and sends little must not cost that much memory.
+bool receiveBody(int fd, std::string& body, std::size_t length)
+{
+    body.clear();
+    while (body.size() < length) {
+        const std::size_t have = body.size();
+        const std::size_t step = std::min(length - have, std::max<std::size_t>(have, kFirstBodyChunk));
+        body.resize(have + step);
+        if (!recvAll(fd, body.data() + have, step, -1))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 void RpcServer::Impl::serve(Connection& c)
 {
@@ -249,10 +282,11 @@ void RpcServer::Impl::serve(Connection& c)
     char header[kFrameHeaderBytes];
     while (recvAll(c.fd, header, sizeof header, -1)) {
         const std::uint32_t length = frameBodyLength(header);
-        if (length == 0 || length > config.maxFrameBytes)
+        // Until the client has authenticated, only a handshake-sized frame is accepted.
+        const std::size_t limit = session.authenticated() ? config.maxFrameBytes : kMaxHelloBytes;
+        if (length == 0 || length > limit)
             return;  // oversized or empty frame: only this connection goes
-        body.resize(length);
-        if (!recvAll(c.fd, body.data(), length, -1))
+        if (!receiveBody(c.fd, body, length))
             return;
         ServerSession::Outcome out;
         slots.acquire();

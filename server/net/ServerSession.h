@@ -24,6 +24,7 @@ public:
     // error reply.
     Outcome handle(const char* body, std::size_t size);
 
+    bool authenticated() const { return authenticated_; }
     // Takes back a sent reply's buffer for the next reply: large replies then cost no fresh pages.
     void recycle(std::string buffer);
 

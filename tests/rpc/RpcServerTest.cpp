@@ -238,17 +238,23 @@ TEST_F(RpcServerTest, MalformedOrOversizedFramesCloseOnlyTheirConnection)
     const struct {
         const char* name;
         std::string bytes;
+        bool authenticated;
     } cases[] = {
-        {"garbage body", std::string("\x00\x00\x00\x03\xc1\xc1\xc1", 7)},
-        {"empty frame", std::string(4, '\0')},
-        {"oversized header", std::string("\x7f\xff\xff\xff", 4)},
-        {"bounds lie", std::string("\x00\x00\x00\x04\x91\xdd\xff\xff", 8)},
+        {"garbage body", std::string("\x00\x00\x00\x03\xc1\xc1\xc1", 7), true},
+        {"empty frame", std::string(4, '\0'), true},
+        {"oversized header", std::string("\x7f\xff\xff\xff", 4), true},
+        {"bounds lie", std::string("\x00\x00\x00\x04\x91\xdd\xff\xff", 8), true},
+        {"garbage instead of the handshake", std::string("\x00\x00\x00\x03\xc1\xc1\xc1", 7), false},
+        // far below the limit for calls, far above a handshake
+        {"large frame before the handshake", std::string("\x00\x01\x00\x00", 4), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         RawClient raw(port);
-        raw.hello(kSecret);
-        ASSERT_TRUE(raw.receive());
+        if (c.authenticated) {
+            raw.hello(kSecret);
+            ASSERT_TRUE(raw.receive());
+        }
         raw.send(c.bytes);
         EXPECT_TRUE(raw.closedByServer());
         EXPECT_EQ(echo->call("Echo", {c.name}), Variant(c.name));
