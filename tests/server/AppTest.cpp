@@ -1,0 +1,126 @@
+#include "platform/DataPacket.h"
+#include "platform/rpc/RpcClient.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <future>
+
+using namespace vyk;
+
+namespace {
+
+// Every program of the build lands in one bin folder, this test included.
+QString program()
+{
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe");
+    return QString::fromStdString((exe.parent_path() / "vyappserver").string());
+}
+
+struct ProgramRun {
+    int code;
+    QString out, err;
+};
+
+ProgramRun runOnce(const QStringList& args)
+{
+    QProcess p;
+    p.start(program(), args);
+    p.waitForFinished(60000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+const char kDialect1Slip[] =
+    "SELECT TJ001,TJ002,TJ003,TJ004,TJ005,TI004,PURMA.MA002 AS PURMA002 FROM $$MOCTJ MOCTJ,$$MOCTI MOCTI,$$PURMA "
+    "PURMA,$$MOCTH MOCTH  WHERE  TJ002=TI001(+) AND TJ003=TI002(+) AND TJ004=TI003(+)  AND TJ001=MA001(+) AND  "
+    "TJ002=TH001(+) AND TJ003=TH002(+)  Order by TJ001,TJ005,TJ003,TJ004";
+
+}  // namespace
+
+TEST(VyAppServerProgramTest, ReportsUsageAndBadArguments)
+{
+    const ProgramRun help = runOnce({"--help"});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_TRUE(help.out.contains("--init-demo")) << help.out.toStdString();
+    struct Case {
+        QStringList args;
+        const char* message;
+    };
+    const Case cases[] = {{{}, "Nothing to do"},
+                          {{"--vouchers", "-3", "--init-demo", "/tmp/x"}, "--vouchers"},
+                          {{"--listen", "127.0.0.1"}, "HOST:PORT"},
+                          {{"--frobnicate"}, "Unknown option"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const ProgramRun r = runOnce(c.args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+    }
+    const ProgramRun broken = runOnce({"--init-demo", "mysql://nobody/db"});
+    EXPECT_EQ(broken.code, 1);
+    EXPECT_TRUE(broken.err.contains("Database URL")) << broken.err.toStdString();
+}
+
+TEST(VyAppServerProgramTest, ServesTheDemoCompanyToSeveralClients)
+{
+    QTemporaryDir dir;
+    const QString secretFile = dir.filePath("secret");
+    {
+        QFile f(secretFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("s3cret\n");
+    }
+    QProcess server;
+    server.start(program(), {"--listen", "127.0.0.1:0", "--init-demo", dir.filePath("db"), "--vouchers", "6",
+                             "--lines", "3", "--dialect1", "--secret-file", secretFile});
+    ASSERT_TRUE(server.waitForStarted());
+    int port = 0;
+    QString seen;
+    while (port == 0 && server.waitForReadyRead(30000)) {
+        seen += QString::fromUtf8(server.readAllStandardOutput());
+        const qsizetype at = seen.indexOf(QStringLiteral("listening on 127.0.0.1:"));
+        if (at >= 0 && seen.indexOf('\n', at) > 0)
+            port = seen.mid(at + 23, seen.indexOf('\n', at) - at - 23).toInt();
+    }
+    ASSERT_GT(port, 0) << seen.toStdString() << server.readAllStandardError().toStdString();
+
+    EXPECT_THROW(rpc::RpcClient::connect("127.0.0.1", port, "wrong"), DispatchError);
+
+    auto client = [port] {
+        auto connection = rpc::RpcClient::connect("127.0.0.1", port, "s3cret");
+        DispatchPtr rdm = connection->createObject("TARN52S.TARN52RDM");
+        rdm->call("Connect", {VarArrayOf({"TARN52", "DS", "DEMO", "c", "MOCTJ"})});
+        EXPECT_EQ(rdm->get("SQLType"), Variant(1));
+        return DataPacket::fromVariant(rdm->call("AS_GetRecords", {"Provider2", kDialect1Slip, Variant()})).rows;
+    };
+    std::vector<std::future<std::vector<std::vector<Variant>>>> runs;
+    for (int i = 0; i < 4; ++i)
+        runs.push_back(std::async(std::launch::async, client));
+    const auto first = runs[0].get();
+    EXPECT_FALSE(first.empty());
+    for (std::size_t i = 1; i < runs.size(); ++i)
+        EXPECT_EQ(runs[i].get(), first);
+
+    // By-reference results and sub-objects cross the wire.
+    auto connection = rpc::RpcClient::connect("127.0.0.1", port, "s3cret");
+    DispatchPtr rdm = connection->createObject("TARN52S.TARN52RDM");
+    rdm->call("Connect", {VarArrayOf({"TARN52", "DS", "DEMO", "c", "MOCTJ"})});
+    rdm->call("RunInsUpdSQL", {false, VarArrayOf({"object a: TQRLabel", "end"}),
+                               VarArrayOf({"DEMO", "DS", "", "TfrmTarn52Fmt", "远程", "", ""}), 0});
+    std::vector<Variant> fetch{VarArrayOf({"TfrmTarn52Fmt", "远程"}), Variant()};
+    EXPECT_EQ(rdm->callRef("GetBlobField", fetch), Variant(1));
+    EXPECT_EQ(fetch[1][1], Variant("object a: TQRLabel\r\nend"));
+    DispatchPtr services = connection->createObject("VykHost.Services");
+    DispatchPtr counter = services->get("Com_Counter").toDispatch();
+    EXPECT_TRUE(counter->call("GetSysInfo", {"DEMO"}).isArray());
+    EXPECT_THROW(rdm->call("RunFreeSQL", {"DELETE FROM $$MOCTJ"}), DispatchError);
+
+    connection->close();
+    server.terminate();
+    ASSERT_TRUE(server.waitForFinished(30000));
+    EXPECT_EQ(server.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(server.exitCode(), 0);
+}
