@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTest>
 #include <QTimer>
 
@@ -186,5 +188,30 @@ TEST(Events, MouseEventsCarryButtonShiftAndPositionAlsoFromScrollAreas)
         QWidget* target = control == memo ? memo->viewport() : label;
         QTest::mouseClick(target, Qt::LeftButton, Qt::ShiftModifier, QPoint(5, 6));
         EXPECT_EQ(seen, QStringList({"OnMouseDown:0:1:5:6", "OnMouseUp:0:1:5:6", "OnClick"}));
+    }
+}
+
+TEST(Events, MaxLengthCountsLegacyBytes)
+{
+    struct Case {
+        const char* typed;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"中文字", "中文"},
+        {"ab中c", "ab中"},
+        {"abcdef", "abcd"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TForm form;
+        auto* edit = new TEdit(&form, &form);
+        edit->SetMaxLength(4);
+        for (const QChar ch : QString::fromUtf8(c.typed)) {
+            // Typed characters, Chinese ones included, as key events carrying their text.
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(edit, &press);
+        }
+        EXPECT_EQ(edit->Text(), QString::fromUtf8(c.kept));
     }
 }

@@ -1,9 +1,11 @@
 #include "platform/vcl/StdCtrls.h"
 
 #include "platform/vcl/Form.h"
+#include "platform/LegacyText.h"
 
 #include <QButtonGroup>
 #include <QPainter>
+#include <QValidator>
 
 TLabel::TLabel(TComponent* owner, QWidget* parent) : TWidgetControl<QLabel>(owner, parent)
 {
@@ -34,10 +36,30 @@ TEdit::TEdit(TComponent* owner, QWidget* parent) : TWidgetControl<QLineEdit>(own
     });
 }
 
+namespace {
+
+// Limits typing to a length in legacy bytes, where a Chinese character takes two, the way the
+// database columns behind the edits count.
+class LegacyLengthValidator : public QValidator {
+public:
+    LegacyLengthValidator(int maxBytes, QObject* parent) : QValidator(parent), max_(maxBytes) {}
+    State validate(QString& input, int&) const override
+    {
+        return vyk::legacyByteLength(input.toStdString()) <= max_ ? Acceptable : Invalid;
+    }
+
+private:
+    int max_;
+};
+
+} // namespace
+
 void TEdit::SetMaxLength(int length)
 {
     maxLength_ = length < 0 ? 0 : length;
     setMaxLength(maxLength_ == 0 ? 32767 : maxLength_);
+    delete validator();
+    setValidator(maxLength_ == 0 ? nullptr : new LegacyLengthValidator(maxLength_, this));
 }
 
 void TEdit::SetPasswordChar(QChar c)

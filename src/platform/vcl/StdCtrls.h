@@ -52,7 +52,7 @@ public:
     explicit TEdit(TComponent* owner, QWidget* parent = nullptr);
     virtual QString Text() const { return text(); }
     virtual void SetText(const QString& text) { setText(text); }
-    // 0 is no limit.
+    // The most legacy bytes that can be typed (a Chinese character takes two); 0 is no limit.
     int MaxLength() const { return maxLength_; }
     void SetMaxLength(int length);
     bool ReadOnly() const { return isReadOnly(); }
