@@ -349,6 +349,15 @@ TEST(RpcServerShutdown, StopLetsTheCallInProgressAnswerThenClosesEveryConnection
     EXPECT_EQ(liveEchoObjects, alive - 2);
 }
 
+TEST(RpcClientHandshake, ServerThatNeverAnswersCountsAsUnreachable)
+{
+    RpcServer silent(ServerConfig{});  // listens, but never runs: connections wait in the backlog
+    const int silentPort = silent.listen();
+    RpcClient::Options options;
+    options.connectTimeoutMs = 200;
+    EXPECT_THROW(RpcClient::connect("127.0.0.1", silentPort, "", options), DispatchError);
+}
+
 TEST(RpcServerConfig, RefusesToListenBeyondLoopbackWithoutSecret)
 {
     ServerConfig open;

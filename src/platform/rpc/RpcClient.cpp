@@ -46,7 +46,8 @@ std::shared_ptr<RpcClient> RpcClient::connect(const std::string& host, int port,
     hello.type = MsgType::Hello;
     hello.version = kProtocolVersion;
     hello.text = secret;
-    const Message reply = client->exchange(hello, nullptr);
+    // A server that accepts but does not answer the handshake counts as unreachable.
+    const Message reply = client->exchange(hello, nullptr, options.connectTimeoutMs);
     if (!reply.ok) {
         client->close();
         throw DispatchError(reply.value.toString());
@@ -54,13 +55,13 @@ std::shared_ptr<RpcClient> RpcClient::connect(const std::string& host, int port,
     return client;
 }
 
-Message RpcClient::exchange(Message& request, HandleTable* handles)
+Message RpcClient::exchange(Message& request, HandleTable* handles, int replyTimeoutMs)
 {
     {
         std::lock_guard lock(mutex_);
         request.id = nextId_++;
     }
-    std::string body = roundTrip(encodeFrame(request, handles));
+    std::string body = roundTrip(encodeFrame(request, handles), replyTimeoutMs);
     Message reply;
     try {
         reply = decodeBody(body.data(), body.size(), handles);
@@ -80,7 +81,7 @@ Message RpcClient::exchange(Message& request, HandleTable* handles)
     return reply;
 }
 
-std::string RpcClient::roundTrip(const std::string& frame)
+std::string RpcClient::roundTrip(const std::string& frame, int replyTimeoutMs)
 {
     std::lock_guard lock(mutex_);
     if (fd_ < 0)
@@ -93,14 +94,14 @@ std::string RpcClient::roundTrip(const std::string& frame)
     // The buffer of an earlier reply is reused: large replies then cost no fresh pages.
     std::string body = std::move(spare_);
     body.clear();
-    if (recvAll(fd_, header, sizeof header, options_.callTimeoutMs)) {
+    if (recvAll(fd_, header, sizeof header, replyTimeoutMs)) {
         const std::uint32_t length = frameBodyLength(header);
         if (length > options_.maxFrameBytes) {
             closeLocked();
             throw DispatchError("Reply of the application server is too large");
         }
         body.resize(length);
-        if (recvAll(fd_, body.data(), length, options_.callTimeoutMs))
+        if (recvAll(fd_, body.data(), length, replyTimeoutMs))
             return body;
     }
     closeLocked();
@@ -113,7 +114,7 @@ DispatchPtr RpcClient::createObject(std::string_view progId)
     Message request;
     request.type = MsgType::Create;
     request.text = std::string(progId);
-    Message reply = exchange(request, &handles);
+    Message reply = exchange(request, &handles, options_.callTimeoutMs);
     if (!reply.ok)
         throw DispatchError(reply.value.toString());
     return reply.value.toDispatch();
@@ -128,7 +129,7 @@ Variant RpcClient::invoke(std::uint64_t handle, std::string_view name, InvokeKin
     request.text = std::string(name);
     request.kind = kind;
     request.args = args;
-    Message reply = exchange(request, &handles);
+    Message reply = exchange(request, &handles, options_.callTimeoutMs);
     if (!reply.ok)
         throw DispatchError(reply.value.toString());
     if (reply.args.size() == args.size())

@@ -53,8 +53,8 @@ private:
     // Numbers and sends a request, waits for its reply and decodes it outside the lock (decoding
     // may drop proxies, whose release sends). Raises DispatchError when the connection fails;
     // a refused call comes back as a reply with ok false.
-    Message exchange(Message& request, HandleTable* handles);
-    std::string roundTrip(const std::string& frame);
+    Message exchange(Message& request, HandleTable* handles, int replyTimeoutMs);
+    std::string roundTrip(const std::string& frame, int replyTimeoutMs);
     void closeLocked() noexcept;
 
     Options options_;
