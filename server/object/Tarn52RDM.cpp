@@ -49,10 +49,12 @@ TTarn52RDM::TTarn52RDM(DatabaseConfig config) : DispatchObject("TTarn52RDM"), co
 
 TTarn52RDM::~TTarn52RDM() = default;
 
-void TTarn52RDM::add(std::string_view name, Method method)
+namespace {
+
+// Database and argument failures reach the caller as automation errors with their message.
+DispatchObject::Method reportingErrors(DispatchObject::Method method)
 {
-    // Database and argument failures reach the caller as automation errors with their message.
-    addMethod(name, [method = std::move(method)](Args& args) -> Variant {
+    return [method = std::move(method)](DispatchObject::Args& args) -> Variant {
         try {
             return method(args);
         } catch (const DispatchError&) {
@@ -60,13 +62,20 @@ void TTarn52RDM::add(std::string_view name, Method method)
         } catch (const std::exception& e) {
             throw DispatchError(e.what());
         }
-    });
+    };
+}
+
+}  // namespace
+
+void TTarn52RDM::add(std::string_view name, Method method)
+{
+    addMethod(name, reportingErrors(std::move(method)));
 }
 
 void TTarn52RDM::registerMembers()
 {
     add("Connect", [this](Args& a) { return connect(arg(a, 0, "Connect")); });
-    addProperty("PowerData", [this](Args&) { return powerData(); });
+    addProperty("PowerData", reportingErrors([this](Args&) { return powerData(); }));
     addProperty("SQLType", [this](Args&) { return Variant(config_.reportDialect1 ? 1 : 0); });
     add("AS_GetRecords", [this](Args& a) {
         return getRecords(text(arg(a, 0, "AS_GetRecords")), a.size() > 1 ? text(a[1]) : std::string(),
