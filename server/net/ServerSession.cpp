@@ -70,19 +70,19 @@ void ServerSession::release(std::uint64_t handle)
 
 std::string ServerSession::reply(std::uint64_t id, bool ok, Variant value, std::vector<Variant> args)
 {
-    Message m;
-    m.type = MsgType::Reply;
-    m.id = id;
-    m.ok = ok;
-    m.value = std::move(value);
-    m.args = std::move(args);
-    return encodeFrame(m, this, std::move(spare_));
+    sent_.type = MsgType::Reply;
+    sent_.id = id;
+    sent_.ok = ok;
+    sent_.value = std::move(value);
+    sent_.args = std::move(args);
+    return encodeFrame(sent_, this, std::move(spare_));
 }
 
 void ServerSession::recycle(std::string buffer)
 {
     if (buffer.capacity() > spare_.capacity())
         spare_ = std::move(buffer);
+    sent_ = Message();
 }
 
 ServerSession::Outcome ServerSession::handle(const char* body, std::size_t size)

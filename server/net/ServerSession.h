@@ -25,7 +25,9 @@ public:
     Outcome handle(const char* body, std::size_t size);
 
     bool authenticated() const { return authenticated_; }
-    // Takes back a sent reply's buffer for the next reply: large replies then cost no fresh pages.
+    // Called once a reply has gone out: takes back its buffer for the next reply (large replies
+    // then cost no fresh pages) and frees the values it carried, which is left until now so
+    // that the client receives a large answer without waiting for that.
     void recycle(std::string buffer);
 
     std::uint64_t handleOf(const DispatchPtr& object) override;
@@ -43,6 +45,7 @@ private:
     };
     std::string secret_;
     std::string spare_;
+    Message sent_;  // the last reply's values, freed by recycle()
     bool authenticated_ = false;
     std::uint64_t nextHandle_ = 1;
     std::map<std::uint64_t, Entry> objects_;
