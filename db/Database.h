@@ -69,7 +69,7 @@ public:
 
     // True when the company's tables exist (CMSML is there).
     bool hasSchema();
-    // Creates the company (file or schema) and every table.
+    // Creates the company (file or schema) and every table that is missing.
     void createSchema();
     // The declared length of a VARCHAR column, 0 when unknown.
     int columnLength(const std::string& table, const std::string& column);

@@ -54,7 +54,7 @@ const std::vector<std::string>& allTables()
     static const std::vector<std::string> tables = {
         "CMSML", "ADMSI", "ADMMF", "ADMMB", "ADMDP", "ADMMG", "CMSMQ", "CMSMT", "CMSMS", "WARRANT",
         "GENES", "PURMA", "MOCTH", "MOCTI", "MOCCC", "MOCCD", "MOCTJ", "ADMTA", "ADMMQ", "KQSMC",
-        "KQSTP", "ADMFL"};
+        "KQSTP", "ADMFL", "ADMUD", "ADMUE"};
     return tables;
 }
 

@@ -4,6 +4,7 @@
 #include "db/Database.h"
 #include "platform/DataPacket.h"
 #include "server/object/ServerSupport.h"
+#include "server/object/UserDefOptions.h"
 
 #include <map>
 
@@ -124,7 +125,8 @@ Variant TVykCounter::sysInfo(const std::string& company)
     return grid;
 }
 
-// Named services: "GETSYSINFO" (one value by name) and "GETSERVERDATE" (today, yyyymmdd).
+// Named services: "GETSYSINFO" (one value by name), "GETSERVERDATE" (today, yyyymmdd) and the
+// user-defined condition sets "GETUSERDEFOPTION", "INSERTUSERDEFOPTION", "DELUSERDEFOPTION".
 Variant TVykCounter::counter(const std::string& name, const Variant& params, const Variant& env)
 {
     const std::vector<Variant> e = elementsOf(env);
@@ -137,6 +139,12 @@ Variant TVykCounter::counter(const std::string& name, const Variant& params, con
                                                          {VarToStr(elementAt(params, 0, "GETSYSINFO"))});
         return rows.empty() ? Variant("") : rows[0][0];
     }
+    if (service == "getuserdefoption")
+        return getUserDefOption(state_->database(company), params);
+    if (service == "insertuserdefoption")
+        return insertUserDefOption(state_->database(company), params);
+    if (service == "deluserdefoption")
+        return deleteUserDefOption(state_->database(company), params);
     throw DispatchError("Unknown counter service: " + name);
 }
 

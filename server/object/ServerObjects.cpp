@@ -42,8 +42,7 @@ int initDemo(const std::string& url, int vouchers, int lines)
     if (vouchers < 0 || lines < 0)
         throw db::DbError("Demo size must not be negative");
     db::Database db(url, kDemoCompany);
-    if (!db.hasSchema())
-        db.createSchema();
+    db.createSchema();  // adds tables that an older demo company lacks
     db::generateDemo(db, {vouchers, lines});
     return 0;
 }

@@ -125,3 +125,33 @@ TEST_P(ServerObjectsTest, EveryCatalogueLookupRunsAndPickListsOfferRows)
     EXPECT_TRUE(f2->call("F2GetData", {pickRequest("C", "59", VarArrayOf({"0000"}))}).isEmpty());
     EXPECT_EQ(f2->call("ShowInputDay", {VarArrayOf({false, "20260105", "ctx1"})}), Variant("20260105"));
 }
+
+TEST_P(ServerObjectsTest, CounterKeepsUserDefinedConditionSets)
+{
+    DispatchPtr counter = CreateOleObject("VykHost.Services")->get("Com_Counter").toDispatch();
+    const Variant env = VarArrayOf({"DEMO", "ctx1"});
+    auto call = [&](const char* service, const Variant& params) { return counter->call("GetCounter", {service, params, env}); };
+    const Variant suppliers = VarArrayOf({VarArrayOf({"S0001", "恒達電鍍"}), VarArrayOf({"S0002", "金鑫熱處理"})});
+    const Variant rows = VarArrayOf({VarArrayOf({"edtTJ002", "5901", "", ""}),
+                                     VarArrayOf({"splTJ001", suppliers, "sp_Discrete", ""}),
+                                     VarArrayOf({"splTJ005", "20260101~20260131", "sp_Range", ""})});
+    EXPECT_EQ(call("InsertUserDEFOption", VarArrayOf({"DEMO", "U001", "A01", "本月", "TARN52", rows, "N"})), Variant(""));
+    EXPECT_EQ(call("InsertUserDEFOption", VarArrayOf({"DEMO", "U002", "B01", "共用", "TARN52", rows, "Y"})), Variant(""));
+    EXPECT_EQ(call("InsertUserDEFOption", VarArrayOf({"DEMO", "U002", "B02", "私有", "TARN52", rows, "N"})), Variant(""));
+    EXPECT_FALSE(call("InsertUserDEFOption", VarArrayOf({"DEMO", "U001", "", "x", "TARN52", rows, "N"})).toString().empty());
+
+    const Variant list = call("GetUserDEFOption", VarArrayOf({"1", "DEMO", "U001", "TARN52"}));
+    ASSERT_EQ(list[0], Variant(2));  // own and shared, not another user's private set
+    EXPECT_EQ(list[1], VarArrayOf({"A01", "本月", "N", "U001"}));
+    EXPECT_EQ(list[2], VarArrayOf({"B01", "共用", "Y", "U002"}));
+
+    const Variant opened = call("GetUserDEFOption", VarArrayOf({"2", "DEMO", "U001", "TARN52", "B01"}));
+    ASSERT_EQ(opened[0], Variant(3));
+    EXPECT_EQ(opened[1][1], Variant("5901"));
+    EXPECT_EQ(opened[2][1], suppliers);
+    EXPECT_EQ(opened[3][2], Variant("sp_Range"));
+
+    EXPECT_EQ(call("DelUserDEFOption", VarArrayOf({"DEMO", "U002", "B01", "TARN52"})), Variant(""));
+    EXPECT_FALSE(call("DelUserDEFOption", VarArrayOf({"DEMO", "U002", "B01", "TARN52"})).toString().empty());
+    EXPECT_EQ(call("GetUserDEFOption", VarArrayOf({"2", "DEMO", "U001", "TARN52", "B01"}))[0], Variant(0));
+}
