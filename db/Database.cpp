@@ -201,9 +201,14 @@ QSqlDatabase Database::handle()
 {
     auto it = threadConnections.names.find(key_);
     if (it != threadConnections.names.end()) {
-        QSqlDatabase db = QSqlDatabase::database(it->second, false);
-        if (db.isOpen())
-            return db;
+        {
+            QSqlDatabase db = QSqlDatabase::database(it->second, false);
+            if (db.isOpen())
+                return db;
+        }
+        // Closed after a failure: drop it and open a new one.
+        QSqlDatabase::removeDatabase(it->second);
+        threadConnections.names.erase(it);
     }
     const QString name = QStringLiteral("vyk-db-%1").arg(++connectionSerial);
     QSqlDatabase db;

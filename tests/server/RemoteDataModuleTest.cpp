@@ -105,6 +105,13 @@ TEST_P(ServerObjectsTest, SlipStatementsOfBothDialectsReturnTheSameRows)
     EXPECT_GT(lineless, 0);
     EXPECT_LT(lineless, static_cast<long>(d0.rows.size()));
 
+    // The per-table permission condition goes in front of the join predicates.
+    const DataPacket limited = records(
+        rdm, "Provider2", kSelect1 + kFrom1 + " WHERE PURMA.MA001 IN ('S0001','S0002') AND " + kWhere1.substr(7) + kOrder);
+    ASSERT_FALSE(limited.rows.empty());
+    for (const auto& r : limited.rows)
+        EXPECT_TRUE(r[0] == Variant("S0001") || r[0] == Variant("S0002")) << r[0];
+
     const DataPacket arrival = records(rdm, "Provider1", kFullSelect0);
     ASSERT_FALSE(arrival.rows.empty());
     EXPECT_EQ(arrival.fields.size(), 36u);
