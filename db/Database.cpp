@@ -270,6 +270,7 @@ std::string Database::resolve(std::string_view sql) const
 // directly: PostgreSQL cannot prepare DDL.
 QSqlQuery Database::run(std::string_view sql, const std::vector<Variant>& params)
 {
+    // handle() opens a new connection when the database dropped this thread's one.
     QSqlQuery q(handle());
     q.setForwardOnly(true);
     const QString text = qs(resolve(sql));

@@ -1,9 +1,11 @@
 #include "ServerFixture.h"
 
+#include "db/Database.h"
 #include "platform/DataPacket.h"
 #include "server/object/ServerObjects.h"
 
 #include <algorithm>
+#include <thread>
 
 using namespace vyk;
 using vyk::test::Backend;
@@ -224,6 +226,22 @@ TEST_P(ServerObjectsTest, SignOffDataInBothReplyShapes)
     EXPECT_NE(xml.find("||核准</Form>"), std::string::npos) << xml;
     EXPECT_EQ(xml.find("S0009"), std::string::npos);
     EXPECT_THROW(rdm->call("GetKqData", {"not a request"}), DispatchError);
+}
+
+TEST_P(ServerObjectsTest, ReconnectsAfterTheDatabaseDroppedTheConnection)
+{
+    if (GetParam() != Backend::Postgres)
+        GTEST_SKIP() << "only a server database drops connections";
+    DispatchPtr rdm = connectedModule();
+    const Variant count = rdm->call("RunFreeSQL", {"SELECT * FROM $$MOCTJ"});
+    // Another thread has its own connection; it ends every other session, as a server restart would.
+    std::thread([this] {
+        db::Database admin(url, "DEMO");
+        admin.rows("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE pid <> pg_backend_pid() "
+                   "AND datname = current_database()");
+    }).join();
+    EXPECT_THROW(rdm->call("RunFreeSQL", {"SELECT * FROM $$MOCTJ"}), DispatchError);
+    EXPECT_EQ(rdm->call("RunFreeSQL", {"SELECT * FROM $$MOCTJ"}), count);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ServerObjectsTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
