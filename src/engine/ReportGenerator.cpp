@@ -6,6 +6,22 @@
 #include "engine/QRPrinter.h"
 #include "engine/QuickRep.h"
 
+namespace {
+
+// Lets the band's BeforePrint veto it; a vetoed band is told through AfterPrint that it did not
+// print.
+bool askBeforePrint(TQRBand* band)
+{
+    bool go = true;
+    if (band->beforePrint)
+        band->beforePrint(band, go);
+    if (!go && band->afterPrint)
+        band->afterPrint(band, false, 0);
+    return go;
+}
+
+}  // namespace
+
 TReportGenerator::TReportGenerator(TQuickRep& report) : report_(report) {}
 TReportGenerator::~TReportGenerator() = default;
 
@@ -292,16 +308,8 @@ void TReportGenerator::emitItems(std::vector<TPageItem>& items, double y)
 
 bool TReportGenerator::printBand(TQRBand* band, Mode mode)
 {
-    if (!band || !band->isEnabled())
+    if (!band || !band->isEnabled() || !askBeforePrint(band))
         return false;
-    bool go = true;
-    if (band->beforePrint)
-        band->beforePrint(band, go);
-    if (!go) {
-        if (band->afterPrint)
-            band->afterPrint(band, false, 0);
-        return false;
-    }
     std::vector<TPageItem> items = prepareItems(band);
     int stretch = bandStretch(band->height(), items);
     if (mode == Mode::Flow && !space_.fits(band->height() + stretch, reserve()) && !space_.isEmpty()) {
@@ -320,16 +328,8 @@ bool TReportGenerator::printBand(TQRBand* band, Mode mode)
 
 bool TReportGenerator::printPageFooter(TQRBand* band)
 {
-    if (!band->isEnabled())
+    if (!band->isEnabled() || !askBeforePrint(band))
         return false;
-    bool go = true;
-    if (band->beforePrint)
-        band->beforePrint(band, go);
-    if (!go) {
-        if (band->afterPrint)
-            band->afterPrint(band, false, 0);
-        return false;
-    }
     std::vector<TPageItem> items = prepareItems(band);
     emitItems(items, space_.bottom() - band->height());
     if (band->afterPrint)
