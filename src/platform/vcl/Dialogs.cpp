@@ -43,6 +43,22 @@ constexpr std::array<ButtonMap, 10> kButtons{{
     {mbHelp, QMessageBox::Help, mrNone},
 }};
 
+// The dialog a message's type letter stands for; any other letter gives a plain OK dialog.
+struct LetterDialog {
+    char16_t letter;
+    TMsgDlgType type;
+    TMsgDlgButtons buttons;
+};
+
+constexpr std::array<LetterDialog, 6> kLetterDialogs{{
+    {u'C', TMsgDlgType::mtWarning, mbOKCancel},
+    {u'W', TMsgDlgType::mtWarning, mbOKCancel},
+    {u'D', TMsgDlgType::mtWarning, mbYesNoCancel},
+    {u'E', TMsgDlgType::mtError, mbOK},
+    {u'I', TMsgDlgType::mtInformation, mbOK},
+    {u'Q', TMsgDlgType::mtConfirmation, mbOKCancel},
+}};
+
 QMessageBox::Icon iconOf(TMsgDlgType type)
 {
     switch (type) {
@@ -133,31 +149,13 @@ QString InputBox(const QString& caption, const QString& prompt, const QString& d
 
 void DialogOfLetter(QChar letter, TMsgDlgType& type, TMsgDlgButtons& buttons)
 {
-    switch (letter.toUpper().unicode()) {
-    case 'C':
-    case 'W':
-        type = TMsgDlgType::mtWarning;
-        buttons = mbOKCancel;
-        return;
-    case 'D':
-        type = TMsgDlgType::mtWarning;
-        buttons = mbYesNoCancel;
-        return;
-    case 'E':
-        type = TMsgDlgType::mtError;
-        buttons = mbOK;
-        return;
-    case 'I':
-        type = TMsgDlgType::mtInformation;
-        buttons = mbOK;
-        return;
-    case 'Q':
-        type = TMsgDlgType::mtConfirmation;
-        buttons = mbOKCancel;
-        return;
-    default:
-        type = TMsgDlgType::mtCustom;
-        buttons = mbOK;
-        return;
-    }
+    const char16_t up = letter.toUpper().unicode();
+    for (const LetterDialog& d : kLetterDialogs)
+        if (d.letter == up) {
+            type = d.type;
+            buttons = d.buttons;
+            return;
+        }
+    type = TMsgDlgType::mtCustom;
+    buttons = mbOK;
 }
