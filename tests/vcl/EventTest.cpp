@@ -1,3 +1,4 @@
+#include "platform/vcl/Buttons.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/StdCtrls.h"
 #include "services/LibVCLs.h"
@@ -129,10 +130,11 @@ TEST(Events, ChangeAndClickEventsFire)
     EXPECT_EQ(combo->Text(), "自由输入");
 }
 
-TEST(Events, ButtonModalResultClosesAModalForm)
+template <class Button>
+void expectModalResultClosesAModalForm()
 {
     TForm form;
-    auto* ok = new TButton(&form, &form);
+    auto* ok = new Button(&form, &form);
     ok->SetModalResult(mrOk);
     bool clicked = false;
     ok->SetEvent("OnClick", TMethod([&](QObject*, QVariantList&) { clicked = true; }));
@@ -143,6 +145,18 @@ TEST(Events, ButtonModalResultClosesAModalForm)
     EXPECT_EQ(form.ShowModal(), mrOk);
     EXPECT_TRUE(clicked);
     EXPECT_EQ(shown, QStringList({"show", "hide"}));
+}
+
+TEST(Events, ButtonModalResultClosesAModalForm)
+{
+    {
+        SCOPED_TRACE("TButton");
+        expectModalResultClosesAModalForm<TButton>();
+    }
+    {
+        SCOPED_TRACE("TBitBtn");
+        expectModalResultClosesAModalForm<TBitBtn>();
+    }
 }
 
 TEST(Events, ReturnAndEscapePressTheDefaultAndCancelButtons)

@@ -66,9 +66,7 @@ TBitBtn::TBitBtn(TComponent* owner, QWidget* parent) : TWidgetControl<QPushButto
     resize(75, 25);
     setAutoDefault(false);
     connect(this, &QPushButton::clicked, this, [this] {
-        if (modalResult_ != mrNone)
-            if (auto* form = dynamic_cast<TForm*>(window()))
-                form->SetModalResult(modalResult_);
+        PassModalResult(this, modalResult_);
         Fire(QStringLiteral("OnClick"));
     });
 }

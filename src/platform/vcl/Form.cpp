@@ -123,3 +123,10 @@ void TForm::keyPressEvent(QKeyEvent* event)
     }
     event->ignore();
 }
+
+void PassModalResult(QWidget* button, int result)
+{
+    if (result != mrNone)
+        if (auto* form = dynamic_cast<TForm*>(button->window()))
+            form->SetModalResult(result);
+}

@@ -50,3 +50,7 @@ private:
     bool keyPreview_ = false;
     QPointer<QWidget> focused_;
 };
+
+// What pressing a button with a modal result does: a result other than mrNone becomes the
+// ModalResult of the form the button sits on.
+void PassModalResult(QWidget* button, int result);
