@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QIcon>
 #include <QImage>
 #include <QPainter>
 
@@ -124,6 +125,45 @@ TEST(SpeedButton, SingleGlyphGetsAGreyedDisabledImage)
     twice->SetNumGlyphs(2);
     twice->AddDisabledGlyph();
     EXPECT_EQ(twice->Glyph().width(), 32);
+}
+
+// A glyph button shows the first image of its strip, sized to one image, and the second image
+// when disabled; a single glyph shows its greyed form when disabled.
+template <class Button>
+void expectShowsItsStripAsIcon()
+{
+    QPixmap strip(32, 16);
+    strip.fill(Qt::blue);
+    {
+        QPainter p(&strip);
+        p.fillRect(16, 0, 16, 16, Qt::green);
+    }
+    TForm form;
+    auto* button = new Button(&form, &form);
+    button->SetGlyph(strip);
+    button->SetNumGlyphs(2);
+    EXPECT_EQ(button->iconSize(), QSize(16, 16));
+    const auto shown = [button](QIcon::Mode mode) {
+        return button->icon().pixmap(QSize(16, 16), mode).toImage().pixelColor(8, 8);
+    };
+    EXPECT_EQ(shown(QIcon::Normal), QColor(Qt::blue));
+    EXPECT_EQ(shown(QIcon::Disabled), QColor(Qt::green));
+    button->SetNumGlyphs(1);
+    EXPECT_EQ(button->iconSize(), QSize(32, 16));
+    const QImage disabled = button->icon().pixmap(QSize(32, 16), QIcon::Disabled).toImage();
+    EXPECT_EQ(disabled.pixelColor(24, 8), GreyedGlyph(strip).toImage().pixelColor(24, 8));
+}
+
+TEST(GlyphButtons, ShowTheirStripAsIcon)
+{
+    {
+        SCOPED_TRACE("TBitBtn");
+        expectShowsItsStripAsIcon<TBitBtn>();
+    }
+    {
+        SCOPED_TRACE("TSpeedButton");
+        expectShowsItsStripAsIcon<TSpeedButton>();
+    }
 }
 
 TEST(StringGrid, CellsAreAddressedByColumnThenRowAndFixedCellsAreNotSelectable)

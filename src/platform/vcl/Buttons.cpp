@@ -2,6 +2,7 @@
 
 #include "platform/vcl/Form.h"
 
+#include <QAbstractButton>
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
@@ -61,6 +62,34 @@ QIcon iconOfStrip(const QPixmap& glyph, int numGlyphs)
 
 } // namespace
 
+void TButtonGlyph::SetStrip(const QPixmap& strip)
+{
+    strip_ = strip;
+    apply();
+}
+
+void TButtonGlyph::SetCount(int count)
+{
+    count_ = qBound(1, count, 4);
+    apply();
+}
+
+void TButtonGlyph::AddDisabled()
+{
+    if (count_ != 1 || strip_.isNull())
+        return;
+    strip_ = WithDisabledGlyph(strip_, 1);
+    SetCount(2);
+}
+
+void TButtonGlyph::apply()
+{
+    const QIcon icon = iconOfStrip(strip_, count_);
+    button_->setIcon(icon);
+    if (!icon.isNull())
+        button_->setIconSize(GlyphOfStrip(strip_, count_, 0).size());
+}
+
 TBitBtn::TBitBtn(TComponent* owner, QWidget* parent) : TWidgetControl<QPushButton>(owner, parent)
 {
     resize(75, 25);
@@ -69,34 +98,6 @@ TBitBtn::TBitBtn(TComponent* owner, QWidget* parent) : TWidgetControl<QPushButto
         PassModalResult(this, modalResult_);
         Fire(QStringLiteral("OnClick"));
     });
-}
-
-void TBitBtn::SetGlyph(const QPixmap& glyph)
-{
-    glyph_ = glyph;
-    applyGlyph();
-}
-
-void TBitBtn::SetNumGlyphs(int count)
-{
-    numGlyphs_ = qBound(1, count, 4);
-    applyGlyph();
-}
-
-void TBitBtn::AddDisabledGlyph()
-{
-    if (numGlyphs_ != 1 || glyph_.isNull())
-        return;
-    glyph_ = WithDisabledGlyph(glyph_, 1);
-    SetNumGlyphs(2);
-}
-
-void TBitBtn::applyGlyph()
-{
-    const QIcon icon = iconOfStrip(glyph_, numGlyphs_);
-    setIcon(icon);
-    if (!icon.isNull())
-        setIconSize(GlyphOfStrip(glyph_, numGlyphs_, 0).size());
 }
 
 TSpeedButton::TSpeedButton(TComponent* owner, QWidget* parent)
@@ -115,34 +116,6 @@ void TSpeedButton::SetCaption(const QString& caption)
 {
     setText(caption);
     setToolButtonStyle(caption.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
-}
-
-void TSpeedButton::SetGlyph(const QPixmap& glyph)
-{
-    glyph_ = glyph;
-    applyGlyph();
-}
-
-void TSpeedButton::SetNumGlyphs(int count)
-{
-    numGlyphs_ = qBound(1, count, 4);
-    applyGlyph();
-}
-
-void TSpeedButton::AddDisabledGlyph()
-{
-    if (numGlyphs_ != 1 || glyph_.isNull())
-        return;
-    glyph_ = WithDisabledGlyph(glyph_, 1);
-    SetNumGlyphs(2);
-}
-
-void TSpeedButton::applyGlyph()
-{
-    const QIcon icon = iconOfStrip(glyph_, numGlyphs_);
-    setIcon(icon);
-    if (!icon.isNull())
-        setIconSize(GlyphOfStrip(glyph_, numGlyphs_, 0).size());
 }
 
 void TSpeedButton::SetGroupIndex(int index)

@@ -17,6 +17,28 @@ QPixmap GlyphOfStrip(const QPixmap& strip, int count, int index);
 // disabled state. A strip of several images is returned as it is.
 QPixmap WithDisabledGlyph(const QPixmap& glyph, int numGlyphs);
 
+class QAbstractButton;
+
+// The glyph of a bitmap or speed button: a strip of NumGlyphs images (1 to 4), shown on its
+// button as an icon of the first image, with the second, or else a greyed first, when disabled.
+class TButtonGlyph {
+public:
+    explicit TButtonGlyph(QAbstractButton* button) : button_(button) {}
+    const QPixmap& Strip() const { return strip_; }
+    void SetStrip(const QPixmap& strip);
+    int Count() const { return count_; }
+    void SetCount(int count);
+    // Appends the greyed image to a single glyph and sets the count to 2.
+    void AddDisabled();
+
+private:
+    void apply();
+
+    QAbstractButton* button_;
+    QPixmap strip_;
+    int count_ = 1;
+};
+
 class TBitBtn : public TWidgetControl<QPushButton> {
     Q_OBJECT
     VCL_CONTROL_PROPERTIES
@@ -29,12 +51,12 @@ public:
     explicit TBitBtn(TComponent* owner, QWidget* parent = nullptr);
     QString Caption() const { return text(); }
     void SetCaption(const QString& caption) { setText(caption); }
-    QPixmap Glyph() const { return glyph_; }
-    void SetGlyph(const QPixmap& glyph);
-    int NumGlyphs() const { return numGlyphs_; }
-    void SetNumGlyphs(int count);
+    QPixmap Glyph() const { return glyph_.Strip(); }
+    void SetGlyph(const QPixmap& glyph) { glyph_.SetStrip(glyph); }
+    int NumGlyphs() const { return glyph_.Count(); }
+    void SetNumGlyphs(int count) { glyph_.SetCount(count); }
     // Appends the greyed image to a single glyph and sets NumGlyphs to 2.
-    void AddDisabledGlyph();
+    void AddDisabledGlyph() { glyph_.AddDisabled(); }
     int ModalResult() const { return modalResult_; }
     void SetModalResult(int result) { modalResult_ = result; }
     void Click() { click(); }
@@ -43,10 +65,7 @@ protected:
     bool clickFromMouse() const override { return false; }
 
 private:
-    void applyGlyph();
-
-    QPixmap glyph_;
-    int numGlyphs_ = 1;
+    TButtonGlyph glyph_{this};
     int modalResult_ = mrNone;
 };
 
@@ -65,12 +84,12 @@ public:
     explicit TSpeedButton(TComponent* owner, QWidget* parent = nullptr);
     QString Caption() const { return text(); }
     void SetCaption(const QString& caption);
-    QPixmap Glyph() const { return glyph_; }
-    void SetGlyph(const QPixmap& glyph);
-    int NumGlyphs() const { return numGlyphs_; }
-    void SetNumGlyphs(int count);
+    QPixmap Glyph() const { return glyph_.Strip(); }
+    void SetGlyph(const QPixmap& glyph) { glyph_.SetStrip(glyph); }
+    int NumGlyphs() const { return glyph_.Count(); }
+    void SetNumGlyphs(int count) { glyph_.SetCount(count); }
     // Appends the greyed image to a single glyph and sets NumGlyphs to 2.
-    void AddDisabledGlyph();
+    void AddDisabledGlyph() { glyph_.AddDisabled(); }
     bool Flat() const { return autoRaise(); }
     void SetFlat(bool flat) { setAutoRaise(flat); }
     // Buttons of one parent with the same non-zero group index work as radio buttons.
@@ -86,11 +105,9 @@ protected:
     bool clickFromMouse() const override { return false; }
 
 private:
-    void applyGlyph();
     void pressed();
 
-    QPixmap glyph_;
-    int numGlyphs_ = 1;
+    TButtonGlyph glyph_{this};
     int groupIndex_ = 0;
     bool allowAllUp_ = false;
 };
