@@ -1,6 +1,6 @@
 #include "controls/BitCheckBox.h"
 
-#include "platform/vcl/Buttons.h"
+#include "controls/StateGlyph.h"
 
 #include <QPainter>
 
@@ -42,26 +42,19 @@ void TBitCheckBox::SetGlyphUnchecked(const QPixmap& glyph)
 
 QPixmap TBitCheckBox::CurrentGlyph() const
 {
-    const QPixmap& glyph = isChecked() ? checked_ : unchecked_;
-    return isEnabled() ? glyph : GreyedGlyph(glyph);
+    return StateGlyph(*this, checked_, unchecked_);
 }
 
 QSize TBitCheckBox::sizeHint() const
 {
-    const QSize box = checked_.size().expandedTo(unchecked_.size());
-    const QFontMetrics fm = fontMetrics();
-    return {box.width() + 4 + fm.horizontalAdvance(text()) + 2, qMax(box.height(), fm.height()) + 2};
+    return StateGlyphSizeHint(*this, checked_.size().expandedTo(unchecked_.size()));
 }
 
 void TBitCheckBox::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     const QPixmap glyph = CurrentGlyph();
-    p.drawPixmap(0, (height() - glyph.height()) / 2, glyph);
-    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                             QPalette::WindowText));
-    p.drawText(rect().adjusted(glyph.width() + 4, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
-               text());
+    PaintStateGlyph(*this, p, glyph);
     if (hasFocus()) {
         QPen pen(palette().color(QPalette::WindowText), 1, Qt::DotLine);
         p.setPen(pen);

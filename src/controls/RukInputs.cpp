@@ -1,6 +1,6 @@
 #include "controls/RukInputs.h"
 
-#include "platform/vcl/Buttons.h"
+#include "controls/StateGlyph.h"
 
 #include <QPainter>
 
@@ -52,25 +52,18 @@ void TRukRadioButton::SetGlyphUnchecked(const QPixmap& glyph)
 
 QPixmap TRukRadioButton::CurrentGlyph() const
 {
-    const QPixmap& glyph = isChecked() ? checked_ : unchecked_;
-    return isEnabled() ? glyph : GreyedGlyph(glyph);
+    return StateGlyph(*this, checked_, unchecked_);
 }
 
 QSize TRukRadioButton::sizeHint() const
 {
-    const QFontMetrics fm = fontMetrics();
-    return {checked_.width() + 6 + fm.horizontalAdvance(text()), qMax(checked_.height(), fm.height()) + 2};
+    return StateGlyphSizeHint(*this, checked_.size());
 }
 
 void TRukRadioButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    const QPixmap glyph = CurrentGlyph();
-    p.drawPixmap(0, (height() - glyph.height()) / 2, glyph);
-    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                             QPalette::WindowText));
-    p.drawText(rect().adjusted(glyph.width() + 4, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
-               text());
+    PaintStateGlyph(*this, p, CurrentGlyph());
 }
 
 bool TRukRadioButton::hitButton(const QPoint& pos) const

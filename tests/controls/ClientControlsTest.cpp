@@ -1,6 +1,7 @@
 #include "controls/BitCheckBox.h"
 #include "controls/ClientImages.h"
 #include "controls/F2Button.h"
+#include "controls/RukInputs.h"
 #include "controls/RukMaskEdit.h"
 #include "controls/SelectPnl.h"
 #include "platform/vcl/Form.h"
@@ -56,6 +57,45 @@ TEST(BitCheckBox, PaintsTheBitmapOfItsStateAndGreysItWhenDisabled)
     const QColor grey = box->CurrentGlyph().toImage().pixelColor(6, 6);
     EXPECT_EQ(grey.red(), grey.blue());
     EXPECT_EQ(box->ClassName(), "TRukCheckBox");
+}
+
+// The client's check box and radio button paint the bitmap of their state at the left edge,
+// vertically centred, and their caption to the right of it.
+template <class Button>
+void expectPaintsStateGlyphAndCaption()
+{
+    TForm form;
+    auto* button = new Button(&form, &form);
+    QPixmap on(13, 13);
+    on.fill(Qt::red);
+    QPixmap off(13, 13);
+    off.fill(Qt::blue);
+    button->SetGlyphChecked(on);
+    button->SetGlyphUnchecked(off);
+    button->SetCaption("条件");
+    button->resize(button->sizeHint());
+    const auto painted = [button] { return button->grab().toImage(); };
+    EXPECT_EQ(painted().pixelColor(6, button->height() / 2), QColor(Qt::blue));
+    button->SetChecked(true);
+    const QImage image = painted();
+    EXPECT_EQ(image.pixelColor(6, button->height() / 2), QColor(Qt::red));
+    int captionInk = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = on.width(); x < image.width(); ++x)
+            captionInk += qGray(image.pixel(x, y)) < 128;
+    EXPECT_GT(captionInk, 0);
+}
+
+TEST(StateGlyph, CheckBoxAndRadioButtonPaintTheirStateBitmapAndCaption)
+{
+    {
+        SCOPED_TRACE("TRukCheckBox");
+        expectPaintsStateGlyphAndCaption<TRukCheckBox>();
+    }
+    {
+        SCOPED_TRACE("TRukRadioButton");
+        expectPaintsStateGlyphAndCaption<TRukRadioButton>();
+    }
 }
 
 TEST(RukMaskEdit, ReloadingTheMaskFiresNoChange)
