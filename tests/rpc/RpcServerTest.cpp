@@ -191,6 +191,61 @@ TEST_F(RpcServerTest, ObjectsTravelAsHandlesAndAreReleasedWithTheirLastProxy)
     EXPECT_TRUE(eventually([&] { return liveEchoObjects == before; }));
 }
 
+// Releasing the proxy of an object sends a Release that has no reply; a sub-object it handed
+// out must still answer the very next call on the same connection.
+TEST_F(RpcServerTest, SubObjectAnswersAfterItsParentProxyIsReleased)
+{
+    RpcClient::Options options;
+    options.callTimeoutMs = 5000;  // a lost request fails the test instead of hanging it
+    const auto client = RpcClient::connect("127.0.0.1", port, kSecret, options);
+    const int before = liveEchoObjects;
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        DispatchPtr parent = client->createObject(kEchoProgId);
+        const DispatchPtr child = parent->call("Child").toDispatch();
+        parent.reset();
+        ASSERT_EQ(child->call("Echo", {round}), Variant(round));
+    }
+    EXPECT_TRUE(client->isConnected());
+    EXPECT_TRUE(eventually([&] { return liveEchoObjects == before; }));
+}
+
+// Release frames get no reply, whatever handle they name, and the frame sent right behind one
+// in the same write is still read and answered.
+TEST_F(RpcServerTest, ReleaseOfAnyHandleLeavesTheConnectionServing)
+{
+    RawClient raw(port);
+    raw.hello(kSecret);
+    ASSERT_TRUE(raw.receive());
+    Message create;
+    create.type = MsgType::Create;
+    create.id = 2;
+    create.text = kEchoProgId;
+    raw.send(create);
+    const auto created = raw.receive();
+    ASSERT_TRUE(created && created->ok);
+    const std::uint64_t echo = 1;  // the session's first handle
+
+    const struct {
+        const char* name;
+        std::uint64_t handle;
+        bool echoValid;  // the echo object is still held afterwards
+    } cases[] = {{"never handed out", 999, true}, {"the live object", echo, false}, {"released twice", echo, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Message release;
+        release.type = MsgType::Release;
+        release.handle = c.handle;
+        raw.send(encodeFrame(release) + encodeFrame(invoke(echo, "Echo", {c.name})));
+        const auto reply = raw.receive();
+        ASSERT_TRUE(reply) << "no answer after the Release";
+        EXPECT_EQ(reply->id, 2u);
+        EXPECT_EQ(reply->ok, c.echoValid);
+        EXPECT_EQ(reply->value, c.echoValid ? Variant(c.name)
+                                            : Variant("Object handle 1 is not valid in this session"));
+    }
+}
+
 TEST_F(RpcServerTest, ObjectOfAnotherConnectionIsRefusedWithoutHarm)
 {
     const auto a = connect();

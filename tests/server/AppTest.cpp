@@ -113,8 +113,10 @@ TEST(VyAppServerProgramTest, ServesTheDemoCompanyToSeveralClients)
     std::vector<Variant> fetch{VarArrayOf({"TfrmTarn52Fmt", "远程"}), Variant()};
     EXPECT_EQ(rdm->callRef("GetBlobField", fetch), Variant(1));
     EXPECT_EQ(fetch[1][1], Variant("object a: TQRLabel\r\nend"));
+    // A sub-object outlives the proxy of the object that handed it out.
     DispatchPtr services = connection->createObject("VykHost.Services");
     DispatchPtr counter = services->get("Com_Counter").toDispatch();
+    services.reset();
     EXPECT_TRUE(counter->call("GetSysInfo", {"DEMO"}).isArray());
     EXPECT_THROW(rdm->call("RunFreeSQL", {"DELETE FROM $$MOCTJ"}), DispatchError);
 
