@@ -58,6 +58,15 @@ int TCodeConverter::opposite(int direction)
     return 0;
 }
 
+Variant TCodeConverter::transBack(int direction, const Variant& v) const
+{
+    try {
+        return StrTransCode(opposite(direction), v);
+    } catch (const std::exception&) {
+        return v;
+    }
+}
+
 Variant TCodeConverter::StrTransCode(int direction, const Variant& v) const
 {
     if (!isConvertibleDirection(direction) || !translator_ || v.isEmpty() || v.isNull())
@@ -110,11 +119,7 @@ Variant TCodeConverter::ConvertDataString(const Variant& v) const
 
 Variant TCodeConverter::RecoverDataString(const Variant& v) const
 {
-    try {
-        return StrTransCode(opposite(settings_.DBChangeType), v);
-    } catch (const std::exception&) {
-        return v;
-    }
+    return transBack(settings_.DBChangeType, v);
 }
 
 Variant TCodeConverter::ConvertUIString(const Variant& v) const
@@ -124,11 +129,7 @@ Variant TCodeConverter::ConvertUIString(const Variant& v) const
 
 Variant TCodeConverter::RecoverUIString(const Variant& v) const
 {
-    try {
-        return StrTransCode(opposite(settings_.UIChangeType), v);
-    } catch (const std::exception&) {
-        return v;
-    }
+    return transBack(settings_.UIChangeType, v);
 }
 
 std::string TCodeConverter::GBToBig5(const std::string& s) const

@@ -91,6 +91,8 @@ public:
 
 private:
     static int opposite(int direction);
+    // v converted against direction; a value that cannot be converted stays as it is.
+    Variant transBack(int direction, const Variant& v) const;
     Variant transElement(int direction, const Variant& v) const;
     Variant transBytes(int direction, const ByteString& bytes) const;
     std::string transScalar(int direction, const std::string& s) const;
