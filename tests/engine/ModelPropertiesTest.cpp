@@ -2,7 +2,6 @@
 
 #include <QMetaProperty>
 
-#include "EngineTestSupport.h"
 #include "engine/Barcode.h"
 #include "engine/Bands.h"
 #include "engine/TextControls.h"
@@ -13,7 +12,6 @@
 // published name must read back what was written through it.
 TEST(ModelProperties, WrittenByNameReadsBack)
 {
-    ensureGuiApp();
     TQuickRep rep;
     auto* group = new TQRGroup(&rep);
     auto* label = new TQRLabel(group);

@@ -8,7 +8,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "EngineTestSupport.h"
 #include "ReportFixture.h"
 #include "engine/PageContent.h"
 
@@ -92,7 +91,6 @@ int inkPixels(const QImage& img)
 
 TEST(PageStore, StoredPageMatchesADirectPaintAtTwoResolutions)
 {
-    ensureGuiApp();
     TQRPrinter store;
     const TPageContent sheet = sampleSheet();
     store.addPage(sheet);
@@ -113,7 +111,6 @@ TEST(PageStore, StoredPageMatchesADirectPaintAtTwoResolutions)
 
 TEST(PageStore, PagePictureKeepsThePageAtTwoResolutions)
 {
-    ensureGuiApp();
     TQRPrinter store;
     const TPageContent sheet = sampleSheet(QStringLiteral("Return slip 0042 with a wrapped second line"));
     store.addPage(sheet);
@@ -140,7 +137,6 @@ TEST(PageStore, PagePictureKeepsThePageAtTwoResolutions)
 
 TEST(PageStore, PagesOutOfRangeAreEmpty)
 {
-    ensureGuiApp();
     TQRPrinter store;
     store.addPage(sampleSheet());
     QImage target(10, 10, QImage::Format_RGB32);
@@ -200,7 +196,6 @@ TEST(PageStore, PrintsGeneratedPagesToPdfAndPostScriptFiles)
 
 TEST(PageStore, FailuresToPrintAreReported)
 {
-    ensureGuiApp();
     QTemporaryDir dir;
     TQRPrinter empty;
     const QString none = dir.filePath("none.pdf");
@@ -216,7 +211,6 @@ TEST(PageStore, FailuresToPrintAreReported)
 
 TEST(PageStore, PrintingWithoutAPrinterWritesTheFallbackPdf)
 {
-    ensureGuiApp();
     if (!QPrinterInfo::availablePrinterNames().isEmpty())
         GTEST_SKIP() << "a printer is installed; nothing to fall back from";
     TQRPrinter store;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QSignalSpy>
 
 #include "engine/PageContent.h"
@@ -9,19 +8,8 @@
 
 namespace {
 
-void ensureWidgetApp()
-{
-    if (QCoreApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "engine-preview-tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-}
-
 struct PreviewFixture : ::testing::Test {
     TQRPrinter store;
-    void SetUp() override { ensureWidgetApp(); }
     void addPages(int n)
     {
         TPageContent sheet;

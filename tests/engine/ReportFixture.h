@@ -5,7 +5,6 @@
 #include <type_traits>
 #include <vector>
 
-#include "EngineTestSupport.h"
 #include "engine/Bands.h"
 #include "engine/MemDataSet.h"
 #include "engine/TextControls.h"
@@ -22,7 +21,6 @@ struct ReportFixture {
 
     ReportFixture()
     {
-        ensureGuiApp();
         rep.setDataSet(&ds);
         rep.page().setStored(TPageDescription::TopMargin, 0);
         rep.page().setStored(TPageDescription::BottomMargin, 0);

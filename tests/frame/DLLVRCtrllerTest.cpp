@@ -1,6 +1,5 @@
 // The report controller driven the way the host drives it, with the test option form.
 
-#include "TestApp.h"
 #include "TestOptionForm.h"
 
 #include "frame/DLLFunc.h"
@@ -31,7 +30,6 @@ class FrameController : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TestApp();
         frmVRBaseOptClass = &CreateFormOfClass<TTestOptionForm>;
         TTestOptionForm::Log = [this](const std::string& line) { events.push_back(line); };
         ctrl = std::make_unique<TDLLVRCtrller>();

@@ -1,8 +1,6 @@
 // The built plug-in libraries as the host sees them: the export list, a controller created by
 // the library, and an exception raised inside the library caught by the caller.
 
-#include "TestApp.h"
-
 #include "frame/DLLBaseCtrller.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +67,6 @@ TEST(FramePlugin, HostCatchesTheMissingFormClassRaisedInTheLibrary)
 
 TEST(FramePlugin, HostCatchesThePluginsVariantErrorsByType)
 {
-    TestApp();
     GetControllerFn getController = LoadGetController(TARN52_TEST_FORM_PLUGIN);
     ASSERT_NE(getController, nullptr);
     std::unique_ptr<TDLLBaseController> controller(getController());

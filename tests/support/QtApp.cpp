@@ -1,4 +1,5 @@
-// One QApplication for the widget tests of an executable, created before the first test.
+// One QApplication for the tests of a program, made before the first test and gone after the
+// last: widgets, fonts and painting need it, and a program may hold only one.
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@ public:
     void SetUp() override
     {
         static int argc = 1;
-        static char name[] = "langtest";
+        static char name[] = "tarn52-test";
         static char* argv[] = {name, nullptr};
         app_ = std::make_unique<QApplication>(argc, argv);
     }
