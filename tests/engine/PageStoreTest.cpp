@@ -45,13 +45,22 @@ TPageContent sampleSheet(const QString& caption = QStringLiteral("委外验退�
     return sheet;
 }
 
-QImage directPaint(const TPageContent& sheet, int dpi)
+// A white image of the given size that says it has dpi dots per inch.
+QImage whiteImage(QSize size, int dpi)
 {
-    const double scale = dpi / 96.0;
-    QImage image(qRound(sheet.widthDots * scale), qRound(sheet.heightDots * scale), QImage::Format_RGB32);
+    QImage image(size, QImage::Format_RGB32);
     image.setDotsPerMeterX(qRound(dpi / 0.0254));
     image.setDotsPerMeterY(qRound(dpi / 0.0254));
     image.fill(Qt::white);
+    return image;
+}
+
+// The sheet painted straight onto an image, as the reference the stored pages are held to.
+QImage directPaint(const TPageContent& sheet, int dpi)
+{
+    const double scale = dpi / 96.0;
+    const QSize size(qRound(sheet.widthDots * scale), qRound(sheet.heightDots * scale));
+    QImage image = whiteImage(size, dpi);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -119,10 +128,7 @@ TEST(PageStore, PagePictureKeepsThePageAtTwoResolutions)
     for (const int dpi : {96, 192}) {
         SCOPED_TRACE(dpi);
         const QImage direct = directPaint(sheet, dpi);
-        QImage played(direct.size(), QImage::Format_RGB32);
-        played.setDotsPerMeterX(qRound(dpi / 0.0254));
-        played.setDotsPerMeterY(qRound(dpi / 0.0254));
-        played.fill(Qt::white);
+        QImage played = whiteImage(direct.size(), dpi);
         QPainter painter(&played);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
