@@ -8,15 +8,33 @@
 
 namespace {
 
+// A letter-sized sheet, blank or covered all over in one colour.
+TPageContent letterSheet()
+{
+    TPageContent sheet;
+    sheet.widthDots = 816;
+    sheet.heightDots = 1056;
+    return sheet;
+}
+
+TPageContent filledSheet(Qt::GlobalColor colour)
+{
+    TPageContent sheet = letterSheet();
+    TPageItem box;
+    box.kind = TPageItem::Shape;
+    box.rect = QRectF(0, 0, 816, 1056);
+    box.graphics().brush = QBrush(colour);
+    box.graphics().pen = QPen(Qt::NoPen);
+    sheet.items.push_back(box);
+    return sheet;
+}
+
 struct PreviewFixture : ::testing::Test {
     TQRPrinter store;
     void addPages(int n)
     {
-        TPageContent sheet;
-        sheet.widthDots = 816;
-        sheet.heightDots = 1056;
         for (int i = 0; i < n; ++i)
-            store.addPage(sheet);
+            store.addPage(letterSheet());
     }
 };
 
@@ -77,15 +95,7 @@ TEST_F(PreviewFixture, ZoomToFitAndToWidth)
 
 TEST_F(PreviewFixture, ShowsThePageThroughThePageStore)
 {
-    TPageContent sheet;
-    sheet.widthDots = 816;
-    sheet.heightDots = 1056;
-    TPageItem box;
-    box.kind = TPageItem::Shape;
-    box.rect = QRectF(0, 0, 816, 1056);
-    box.graphics().brush = QBrush(Qt::black);
-    sheet.items.push_back(box);
-    store.addPage(sheet);
+    store.addPage(filledSheet(Qt::black));
     TQRPreview preview;
     preview.resize(300, 300);
     preview.setPrinter(&store);
@@ -97,19 +107,7 @@ TEST_F(PreviewFixture, ShowsThePageThroughThePageStore)
 
 TEST_F(PreviewFixture, ShowsTheNewPageAfterTheStoreIsFilledAgain)
 {
-    auto sheetOf = [](Qt::GlobalColor colour) {
-        TPageContent sheet;
-        sheet.widthDots = 816;
-        sheet.heightDots = 1056;
-        TPageItem box;
-        box.kind = TPageItem::Shape;
-        box.rect = QRectF(0, 0, 816, 1056);
-        box.graphics().brush = QBrush(colour);
-        box.graphics().pen = QPen(Qt::NoPen);
-        sheet.items.push_back(box);
-        return sheet;
-    };
-    store.addPage(sheetOf(Qt::black));
+    store.addPage(filledSheet(Qt::black));
     TQRPreview preview;
     preview.resize(300, 300);
     preview.setPrinter(&store);
@@ -117,7 +115,7 @@ TEST_F(PreviewFixture, ShowsTheNewPageAfterTheStoreIsFilledAgain)
     preview.show();
     EXPECT_EQ(qGray(preview.viewport()->grab().toImage().pixel(50, 50)), 0);
     store.clear();
-    store.addPage(sheetOf(Qt::white));
+    store.addPage(filledSheet(Qt::white));
     EXPECT_EQ(preview.pageNumber(), 1);
     EXPECT_EQ(qGray(preview.viewport()->grab().toImage().pixel(50, 50)), 255);
 }
