@@ -9,6 +9,18 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+// A check mark bitmap of one colour, so that a painted or returned glyph shows which it was.
+QPixmap solidGlyph(Qt::GlobalColor colour)
+{
+    QPixmap glyph(13, 13);
+    glyph.fill(colour);
+    return glyph;
+}
+
+} // namespace
+
 TEST(ClientImages, ShipsTheUsedImagesAndFallsBackToImageZero)
 {
     for (int index : {0, 4, 8, 9, 47}) {
@@ -44,10 +56,8 @@ TEST(BitCheckBox, PaintsTheBitmapOfItsStateAndGreysItWhenDisabled)
 {
     TForm form;
     auto* box = new TRukCheckBox(&form, &form);
-    QPixmap on(13, 13);
-    on.fill(Qt::red);
-    QPixmap off(13, 13);
-    off.fill(Qt::blue);
+    const QPixmap on = solidGlyph(Qt::red);
+    const QPixmap off = solidGlyph(Qt::blue);
     box->SetGlyphChecked(on);
     box->SetGlyphUnchecked(off);
     EXPECT_EQ(box->CurrentGlyph().toImage().pixelColor(6, 6), QColor(Qt::blue));
@@ -66,10 +76,8 @@ void expectPaintsStateGlyphAndCaption()
 {
     TForm form;
     auto* button = new Button(&form, &form);
-    QPixmap on(13, 13);
-    on.fill(Qt::red);
-    QPixmap off(13, 13);
-    off.fill(Qt::blue);
+    const QPixmap on = solidGlyph(Qt::red);
+    const QPixmap off = solidGlyph(Qt::blue);
     button->SetGlyphChecked(on);
     button->SetGlyphUnchecked(off);
     button->SetCaption("条件");
