@@ -24,6 +24,15 @@ QStringList captions(const TListView& list)
     return out;
 }
 
+// A strip of two 16 by 16 images: blue, then green.
+QPixmap blueGreenStrip()
+{
+    QPixmap strip(32, 16);
+    strip.fill(Qt::blue);
+    QPainter(&strip).fillRect(16, 0, 16, 16, Qt::green);
+    return strip;
+}
+
 } // namespace
 
 TEST(ListView, ColumnClickSortsIgnoringCaseAndTheSameColumnReverses)
@@ -103,12 +112,7 @@ TEST(SpeedButton, SingleGlyphGetsAGreyedDisabledImage)
     EXPECT_EQ(grey.pixelColor(0, 0).alpha(), 0);
 
     // A strip of two: the second image is the disabled one.
-    QPixmap strip(32, 16);
-    strip.fill(Qt::blue);
-    {
-        QPainter p(&strip);
-        p.fillRect(16, 0, 16, 16, Qt::green);
-    }
+    const QPixmap strip = blueGreenStrip();
     EXPECT_EQ(GlyphOfStrip(strip, 2, 1).toImage().pixelColor(3, 3), QColor(Qt::green));
     EXPECT_TRUE(GlyphOfStrip(strip, 2, 2).isNull());
 
@@ -132,12 +136,7 @@ TEST(SpeedButton, SingleGlyphGetsAGreyedDisabledImage)
 template <class Button>
 void expectShowsItsStripAsIcon()
 {
-    QPixmap strip(32, 16);
-    strip.fill(Qt::blue);
-    {
-        QPainter p(&strip);
-        p.fillRect(16, 0, 16, 16, Qt::green);
-    }
+    const QPixmap strip = blueGreenStrip();
     TForm form;
     auto* button = new Button(&form, &form);
     button->SetGlyph(strip);
