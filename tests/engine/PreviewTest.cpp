@@ -36,6 +36,14 @@ struct PreviewFixture : ::testing::Test {
         for (int i = 0; i < n; ++i)
             store.addPage(letterSheet());
     }
+    // The store in a small preview window at half size, on screen.
+    void showAtHalfSize(TQRPreview& preview)
+    {
+        preview.resize(300, 300);
+        preview.setPrinter(&store);
+        preview.setZoom(50);
+        preview.show();
+    }
 };
 
 }  // namespace
@@ -97,10 +105,7 @@ TEST_F(PreviewFixture, ShowsThePageThroughThePageStore)
 {
     store.addPage(filledSheet(Qt::black));
     TQRPreview preview;
-    preview.resize(300, 300);
-    preview.setPrinter(&store);
-    preview.setZoom(50);
-    preview.show();
+    showAtHalfSize(preview);
     const QImage shot = preview.viewport()->grab().toImage();
     EXPECT_EQ(qGray(shot.pixel(50, 50)), 0);  // inside the black page, past the grey margin
 }
@@ -109,10 +114,7 @@ TEST_F(PreviewFixture, ShowsTheNewPageAfterTheStoreIsFilledAgain)
 {
     store.addPage(filledSheet(Qt::black));
     TQRPreview preview;
-    preview.resize(300, 300);
-    preview.setPrinter(&store);
-    preview.setZoom(50);
-    preview.show();
+    showAtHalfSize(preview);
     EXPECT_EQ(qGray(preview.viewport()->grab().toImage().pixel(50, 50)), 0);
     store.clear();
     store.addPage(filledSheet(Qt::white));
