@@ -22,6 +22,13 @@ public:
     double progress = 0;
 };
 
+// A value written to a property path of a component.
+struct PathCase {
+    QObject* target;
+    const char* path;
+    const char* value;
+};
+
 class PropertyPath : public testing::Test {
 protected:
     TForm form;
@@ -41,13 +48,8 @@ protected:
 
 TEST_F(PropertyPath, SetsValuesConvertedToThePropertyType)
 {
-    struct Case {
-        QObject* target;
-        const char* path;
-        const char* value;
-    };
     TGauge gauge;
-    const Case cases[] = {
+    const PathCase cases[] = {
         {label, "Caption", "Supplier"},
         {label, "caption", "Lower-case path"},
         {label, "Font.Name", "Tahoma"},
@@ -59,7 +61,7 @@ TEST_F(PropertyPath, SetsValuesConvertedToThePropertyType)
         {&gauge, "Progress", "2.5"},
         {memo, "Lines", "a\r\nb\r\nc\r\n"},
     };
-    for (const Case& c : cases) {
+    for (const PathCase& c : cases) {
         SCOPED_TRACE(c.path);
         EXPECT_TRUE(TrySetPropValueIncludeSub(c.target, c.path, QString::fromUtf8(c.value)));
     }
@@ -88,12 +90,7 @@ TEST_F(PropertyPath, IndexedItemsExtendTheListAndKeepTheSelection)
 
 TEST_F(PropertyPath, PathsThatCannotBeFollowedSetNothing)
 {
-    struct Case {
-        QObject* target;
-        const char* path;
-        const char* value;
-    };
-    const Case cases[] = {
+    const PathCase cases[] = {
         {label, "NoSuchProperty", "x"},
         {label, "Font.NoSuchProperty", "x"},
         {label, "Caption.Length", "x"},      // a text has no sub-properties
@@ -107,7 +104,7 @@ TEST_F(PropertyPath, PathsThatCannotBeFollowedSetNothing)
         {label, "Font.Style", "[fsBold, fsShadow]"},
         {label, "", "x"},
     };
-    for (const Case& c : cases) {
+    for (const PathCase& c : cases) {
         SCOPED_TRACE(c.path);
         EXPECT_FALSE(TrySetPropValueIncludeSub(c.target, c.path, c.value));
     }
