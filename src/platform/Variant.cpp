@@ -442,15 +442,24 @@ std::string Variant::debugString() const
         auto boundsPrefix = [](const VariantArray::Bound& b) {
             return b.low == 0 ? std::string() : std::to_string(b.low) + ".." + std::to_string(b.high) + ": ";
         };
-        std::string out = "[" + boundsPrefix(a.bounds()[0]);
+        std::string out = "[";
+        out += boundsPrefix(a.bounds()[0]);
+        // Appending piece by piece keeps GCC 12's -Wrestrict false positive on
+        // `const char* + std::string` out of optimised builds.
+        auto appendItem = [&out](bool first, const Variant& item) {
+            if (!first)
+                out += ", ";
+            out += item.debugString();
+        };
         if (a.dimCount() == 1) {
             for (int i = a.lowBound(1); i <= a.highBound(1); ++i)
-                out += (i == a.lowBound(1) ? "" : ", ") + a.at(i).debugString();
+                appendItem(i == a.lowBound(1), a.at(i));
         } else {
             for (int i = a.lowBound(1); i <= a.highBound(1); ++i) {
-                out += (i == a.lowBound(1) ? "[" : ", [") + boundsPrefix(a.bounds()[1]);
+                out += i == a.lowBound(1) ? "[" : ", [";
+                out += boundsPrefix(a.bounds()[1]);
                 for (int j = a.lowBound(2); j <= a.highBound(2); ++j)
-                    out += (j == a.lowBound(2) ? "" : ", ") + a.at(i, j).debugString();
+                    appendItem(j == a.lowBound(2), a.at(i, j));
                 out += "]";
             }
         }
