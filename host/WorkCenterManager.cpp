@@ -2,6 +2,13 @@
 
 #include "VariantText.h"
 
+#include "platform/rpc/RpcClient.h"
+#include "platform/rpc/TSocketConnection.h"
+#include "services/LibStrs.h"
+#include "services/TolvaneINI.h"
+
+#include <cstdlib>
+
 #if defined(VYHOST_HAVE_SERVER_OBJECTS)
 #include "server/object/ServerObjects.h"
 #endif
@@ -55,10 +62,22 @@ Variant TWorkCenterManager::Forward(const char* member, Args& args)
 
 vyk::DispatchPtr CreateHostServices()
 {
+    constexpr const char* progId = "VykHost.Services";
+    // The client profile names the application server; a remote address is served over TCP,
+    // the local one (or none at all) by the server objects in this process.
+    const vyk::TTolvaneIniC profile;
+    const Variant& servers = profile.Servers;
+    if (servers.isArray() && servers.array().dimCount() == 2) {
+        const std::string host = servers.at(0, 0).toString();
+        if (!host.empty() && !vyk::IsLocalAddress(host)) {
+            const char* secret = std::getenv(vyk::TSocketConnection::kSecretVariable);
+            return vyk::rpc::RpcClient::connect(host, servers.at(1, 0).toInt(), secret ? secret : "")
+                ->createObject(progId);
+        }
+    }
 #if defined(VYHOST_HAVE_SERVER_OBJECTS)
     vyk::server::registerServerObjects(vyk::server::defaultEmbeddedConfig());
 #endif
-    const char* progId = "VykHost.Services";
     return vyk::ClassRegistry::instance().contains(progId) ? vyk::CreateOleObject(progId) : nullptr;
 }
 

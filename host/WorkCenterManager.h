@@ -38,8 +38,9 @@ private:
     ActionLog log_;
 };
 
-// The host services object when the application server's object library is linked in and
-// registers it ("VykHost.Services"), else null.
+// The host services object ("VykHost.Services"): from the application server the client profile
+// names when its address is remote (raises DispatchError when it cannot be reached); otherwise
+// in-process when the server's object library is linked in, else null.
 vyk::DispatchPtr CreateHostServices();
 
 }  // namespace vyhost
