@@ -11,9 +11,10 @@
 #include "platform/rpc/SocketIo.h"
 #include "platform/rpc/WireFormat.h"
 
+#include "ProcessMemory.h"
+
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <thread>
 
 #include <netinet/in.h>
@@ -190,15 +191,6 @@ void RowsOverWire(benchmark::State& state)
 }
 BENCHMARK(RowsOverWire)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-long residentKb()
-{
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0;
-    long resident = 0;
-    statm >> pages >> resident;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
 void FetchMemory(benchmark::State& state)
 {
     const auto client = rpc::RpcClient::connect("127.0.0.1", server().port, kSecret);
@@ -208,10 +200,10 @@ void FetchMemory(benchmark::State& state)
     long before = 0;
     long after = 0;
     for (auto _ : state) {
-        before = residentKb();
+        before = bench::residentKb();
         for (int i = 0; i < 1000; ++i)
             benchmark::DoNotOptimize(module->call("AS_GetRecords", {"Provider1", "", 1000}));
-        after = residentKb();
+        after = bench::residentKb();
     }
     state.counters["rss_before_kb"] = static_cast<double>(before);
     state.counters["rss_after_kb"] = static_cast<double>(after);
