@@ -1,5 +1,7 @@
 #include "engine/ReportGenerator.h"
 
+#include <algorithm>
+
 #include "engine/Bands.h"
 #include "engine/DataSetLike.h"
 #include "engine/Evaluator.h"
@@ -23,7 +25,12 @@ bool askBeforePrint(TQRBand* band)
 }  // namespace
 
 TReportGenerator::TReportGenerator(TQuickRep& report) : report_(report) {}
-TReportGenerator::~TReportGenerator() = default;
+TReportGenerator::~TReportGenerator()
+{
+    // The layout keeps its designed height whatever the run did to it, also after a failure.
+    if (attached_)
+        attached_->setHeight(attachedDesignHeight_);
+}
 
 TDataSetLike* TReportGenerator::dataSet(const QString& name) const
 {
@@ -111,6 +118,9 @@ bool TReportGenerator::run()
 
     collectBands();
     prepareGroups();
+    attached_ = report_.attachedBand_;
+    if (attached_)
+        attachedDesignHeight_ = attached_->height();
     const TPageDescription& pd = report_.page_;
     map_.halfPage = report_.pageStyle_ == TQuickRep::HalfPage;
     map_.sheetLength = TPageDescription::tenthsToDots(report_.sheetLength());
@@ -199,16 +209,20 @@ TReportGenerator::DetailResult TReportGenerator::printDetail()
 {
     if (!detail_)
         return DetailResult::Vetoed;
-    if (detail_->isEnabled() && !space_.fits(detail_->height(), reserve()) && detailsOnPage_ > 0)
+    if (detail_->isEnabled() && !space_.fits(detail_->height(), reserve(detail_->height()))
+        && detailsOnPage_ > 0)
         newPage(true);
     const int rec = data_->recNo();
     if (printBand(detail_, Mode::Flow)) {
         ++detailsOnPage_;
         attachedDone_ = false;
+        takeLineFromAttached();
         return DetailResult::Printed;
     }
-    if (data_->recNo() >= rec)
+    if (data_->recNo() >= rec) {
+        takeLineFromAttached();
         return DetailResult::Vetoed;
+    }
     if (detailsOnPage_ == 0) {
         // A step back on a page without lines would repeat forever: skip the record instead.
         data_->next();
@@ -231,6 +245,8 @@ void TReportGenerator::startPage()
     space_ = TPageSpace(topDots_, map_.pageLength() - bottomDots_);
     detailsOnPage_ = 0;
     attachedDone_ = true;
+    if (attached_)
+        attached_->setHeight(attachedDesignHeight_);
     if (report_.onStartPage)
         report_.onStartPage(&report_);
     if (n == 1)
@@ -249,8 +265,7 @@ void TReportGenerator::endPage(bool last)
     printAttached();
     printBand(report_.pageEndBand_, Mode::Fixed);
     if (!last || report_.lastPageFooter_)
-        for (TQRBand* b : pageFooters_)
-            printPageFooter(b);
+        printPageFooters();
     if (!map_.halfPage || report_.pageNumber_ % 2 == 0)
         flushSheet();
 }
@@ -285,6 +300,16 @@ void TReportGenerator::printAttached()
     printBand(report_.attachedBand_, Mode::Fixed);
 }
 
+// The attached band is the blank rest of a block of fixed height below the page's detail
+// lines: every detail record offered on the page, printed or vetoed, takes one detail height
+// from it (a record pushed to the next page takes nothing here). Its height runs negative
+// once the lines outgrow the block; a before-print handler reads and adjusts it.
+void TReportGenerator::takeLineFromAttached()
+{
+    if (attached_ && detail_->isEnabled())
+        attached_->setHeight(attached_->height() - detail_->height());
+}
+
 std::vector<TPageItem> TReportGenerator::prepareItems(TQRBand* band)
 {
     std::vector<TPageItem> items;
@@ -310,14 +335,18 @@ bool TReportGenerator::printBand(TQRBand* band, Mode mode)
 {
     if (!band || !band->isEnabled() || !askBeforePrint(band))
         return false;
+    const double taken = band == detail_ ? band->height() : 0;
     std::vector<TPageItem> items = prepareItems(band);
-    int stretch = bandStretch(band->height(), items);
-    if (mode == Mode::Flow && !space_.fits(band->height() + stretch, reserve()) && !space_.isEmpty()) {
+    // An attached band whose lines outgrew it has a negative height and takes no room.
+    int height = std::max(0, band->height());
+    int stretch = bandStretch(height, items);
+    if (mode == Mode::Flow && !space_.fits(height + stretch, reserve(taken)) && !space_.isEmpty()) {
         newPage(band == detail_ || band->bandType() == TQRBand::GroupHeader);
         items = prepareItems(band);  // page functions now read the new page
-        stretch = bandStretch(band->height(), items);
+        height = std::max(0, band->height());
+        stretch = bandStretch(height, items);
     }
-    emitItems(items, space_.place(band->height() + stretch));
+    emitItems(items, space_.place(height + stretch));
     if (band->afterPrint)
         band->afterPrint(band, true, stretch);
     TQRBand* child = band->childBand();
@@ -326,15 +355,29 @@ bool TReportGenerator::printBand(TQRBand* band, Mode mode)
     return true;
 }
 
-bool TReportGenerator::printPageFooter(TQRBand* band)
+// Page footers and their child bands stack up from the page bottom in band order.
+void TReportGenerator::printPageFooters()
 {
-    if (!band->isEnabled() || !askBeforePrint(band))
-        return false;
-    std::vector<TPageItem> items = prepareItems(band);
-    emitItems(items, space_.bottom() - band->height());
-    if (band->afterPrint)
-        band->afterPrint(band, true, 0);
-    return true;
+    double y = space_.bottom();
+    for (TQRBand* b : pageFooters_)
+        y -= chainHeight(b);
+    for (TQRBand* b : pageFooters_)
+        y = printPageFooter(b, y);
+}
+
+// Prints the footer at y and its child bands below it, as far as none is disabled or vetoed;
+// returns the y below the room kept for the whole chain.
+double TReportGenerator::printPageFooter(TQRBand* band, double y)
+{
+    const double end = y + chainHeight(band);
+    for (TQRBand* b = band; b && b->isEnabled() && askBeforePrint(b); b = b->childBand()) {
+        std::vector<TPageItem> items = prepareItems(b);
+        emitItems(items, y);
+        if (b->afterPrint)
+            b->afterPrint(b, true, 0);
+        y += b->height();
+    }
+    return end;
 }
 
 double TReportGenerator::chainHeight(TQRBand* band) const
@@ -343,19 +386,32 @@ double TReportGenerator::chainHeight(TQRBand* band) const
     for (TQRBand* b = band; b; b = b->childBand()) {
         if (b != band && b == report_.pageEndBand_)
             break;
-        if (b->isEnabled())
-            h += b->height();
+        if (!b->isEnabled())
+            break;  // a disabled band's children do not print either
+        h += std::max(0, b->height());
     }
     return h;
 }
 
-double TReportGenerator::reserve() const
+// Room kept free at the page bottom for the bands that close it. takenByLine is the height of
+// a detail line being placed, which comes out of the attached band.
+double TReportGenerator::reserve(double takenByLine) const
 {
     double h = chainHeight(report_.pageEndBand_);
     if (!attachedDone_ || detailsOnPage_ == 0)
-        h += chainHeight(report_.attachedBand_);
+        h += attachedRoom(takenByLine);
     for (TQRBand* b : pageFooters_)
-        if (b->isEnabled())
-            h += b->height();
+        h += chainHeight(b);
+    return h;
+}
+
+double TReportGenerator::attachedRoom(double takenByLine) const
+{
+    TQRBand* a = report_.attachedBand_;
+    if (!a)
+        return 0;
+    double h = a->isEnabled() ? std::max(0.0, a->height() - takenByLine) : 0;
+    if (a->childBand() != report_.pageEndBand_)
+        h += chainHeight(a->childBand());
     return h;
 }

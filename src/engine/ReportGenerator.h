@@ -50,11 +50,14 @@ private:
     void newPage(bool recordPending);
     void flushSheet();
     void printAttached();
+    void takeLineFromAttached();
     bool printBand(TQRBand* band, Mode mode);
-    bool printPageFooter(TQRBand* band);
+    void printPageFooters();
+    double printPageFooter(TQRBand* band, double y);
     std::vector<TPageItem> prepareItems(TQRBand* band);
     void emitItems(std::vector<TPageItem>& items, double y);
-    double reserve() const;
+    double reserve(double takenByLine = 0) const;
+    double attachedRoom(double takenByLine) const;
     double chainHeight(TQRBand* band) const;
     bool isSpecial(TQRBand* band) const;
 
@@ -69,6 +72,10 @@ private:
     double bottomDots_ = 0;
     int detailsOnPage_ = 0;
     bool attachedDone_ = true;
+    // The attached band's height when the run started; it starts every page at it again and
+    // gets it back when the run ends.
+    TQRBand* attached_ = nullptr;
+    int attachedDesignHeight_ = 0;
     std::vector<TQRBand*> titles_, pageHeaders_, columnHeaders_, summaries_, pageFooters_;
     TQRBand* detail_ = nullptr;
     std::vector<Group> groups_;

@@ -53,6 +53,7 @@ TEST(Pagination, DetailLinesBreakByHeight)
         const char* name;
         int records, headerHeight, footerHeight;
         std::vector<int> lines;
+        int footerChildHeight = 0;
     };
     const std::vector<Case> cases = {
         {"ten lines fill a page", 25, 0, 0, {10, 10, 5}},
@@ -60,6 +61,7 @@ TEST(Pagination, DetailLinesBreakByHeight)
         {"header one dot too tall", 25, 57, 0, {9, 9, 7}},
         {"header and footer", 20, 100, 100, {8, 8, 4}},
         {"exactly full", 10, 0, 0, {10}},
+        {"page footer's child band prints below it and keeps its room", 25, 0, 50, {9, 9, 7}, 50},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -67,14 +69,29 @@ TEST(Pagination, DetailLinesBreakByHeight)
         f.addRecords(sameGroup(c.records));
         if (c.headerHeight)
             f.addBand(TQRBand::PageHeader, "header", c.headerHeight);
-        if (c.footerHeight)
-            f.addBand(TQRBand::PageFooter, "footer", c.footerHeight);
+        if (c.footerHeight) {
+            auto* footer = f.addBand(TQRBand::PageFooter, "footer", c.footerHeight);
+            ReportFixture::addMark(footer, "footer");
+            if (c.footerChildHeight) {
+                auto* child = f.addBand<TQRChildBand>(TQRBand::Child, "footer child", c.footerChildHeight);
+                child->setParentBand(footer);
+                ReportFixture::addMark(child, "footer child");
+            }
+        }
         f.addBand(TQRBand::Detail, "detail", 100);
         ASSERT_TRUE(f.rep.generate()) << f.rep.lastError().toStdString();
         EXPECT_EQ(f.perPage("detail"), c.lines);
         EXPECT_EQ(f.rep.printer()->pageCount(), static_cast<int>(c.lines.size()));
         const int total = std::accumulate(c.lines.begin(), c.lines.end(), 0);
         EXPECT_EQ(total, c.records);
+        if (c.footerHeight) {
+            // The footer and its child stack up from the page bottom on every page.
+            EXPECT_EQ(f.topOf(1, "footer"), 1056 - c.footerHeight - c.footerChildHeight);
+            if (c.footerChildHeight) {
+                EXPECT_EQ(f.topOf(1, "footer child"), 1056 - c.footerChildHeight);
+                EXPECT_EQ(f.pages("footer child"), f.pages("footer"));
+            }
+        }
     }
 }
 
@@ -246,12 +263,80 @@ TEST(Pagination, PageStartAndEndBandsRepeatOnEveryPage)
     head->beforePrint = [&](TQRBand*, bool&) { headValues.push_back(f.ds.fieldText("G")); };
 
     ASSERT_TRUE(f.rep.generate());
-    // 1056 - 100 (head) - 100 (foot and sign-off kept free) leaves room for 8 lines.
-    EXPECT_EQ(f.perPage("detail"), (std::vector<int>{8, 5, 2}));
+    // 1056 - 100 (head) - 50 (sign-off kept free) leaves 906; the foot's 50 is the rest below
+    // the first line, so 9 lines fit.
+    EXPECT_EQ(f.perPage("detail"), (std::vector<int>{9, 4, 2}));
     EXPECT_EQ(headValues, (std::vector<std::string>{"A", "A", "B"}));
     EXPECT_EQ(f.pages("foot"), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(f.pages("signoff"), (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(f.records("foot"), (std::vector<int>{8, 13, 15}));
+    EXPECT_EQ(f.records("foot"), (std::vector<int>{9, 13, 15}));
+}
+
+// The attached band is the blank rest of a block below the detail lines: each record offered on
+// a page takes a detail height from it, it starts every page at its designed height, and the
+// voucher handler reads and adjusts it (a line that finds it used up goes to the next page and
+// gives its slot back; an empty line is vetoed and gives its slot back too).
+TEST(Pagination, AttachedBandIsTheRestOfTheLineBlock)
+{
+    struct Case {
+        const char* name;
+        int records;
+        bool voucherRule;
+        int emptyRecord;  // vetoed by the handler, 0 for none
+        bool failAtPageEnd;
+        std::vector<int> lines, attachedHeights;
+        double signoffTop;  // on page 1
+    };
+    const std::vector<Case> cases = {
+        // 100 (head) + 9 lines + 50 (sign-off) fill the page once the block is used up.
+        {"lines take their height from the attached band", 12, false, 0, false, {9, 3}, {-650, -50}, 1000},
+        {"a line that finds the attached band used up goes to the next page", 7, true, 0, false,
+         {3, 3, 1}, {50, 50, 150}, 450},
+        {"an empty line keeps its slot in the block", 7, true, 2, false, {3, 3}, {50, -50}, 450},
+        {"a failed run leaves the attached band at its designed height", 3, true, 0, true, {}, {}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportFixture f;
+        f.addRecords(sameGroup(c.records));
+        f.addBand(TQRBand::PageHeader, "head", 100);
+        auto* detail = f.addBand(TQRBand::Detail, "detail", 100);
+        auto* foot = f.addBand(TQRBand::GroupFooter, "foot", 250);
+        auto* signoff = f.addBand<TQRChildBand>(TQRBand::Child, "signoff", 50);
+        signoff->setParentBand(foot);
+        ReportFixture::addMark(signoff, "signoff");
+        if (c.failAtPageEnd)
+            (new TQRDBText(signoff))->setDataField("NO_SUCH_FIELD");
+        f.rep.setPageDetailBand(detail);
+        f.rep.setAttachedBand(foot);
+        f.rep.setPageEndBand(signoff);
+        int lineNo = 0;
+        detail->beforePrint = [&](TQRBand*, bool& print) {
+            if (f.ds.recNo() == c.emptyRecord) {
+                print = false;
+                foot->setHeight(foot->height() + detail->height());
+            }
+            if (!c.voucherRule)
+                return;
+            if (foot->height() >= 0 || lineNo < 2) {
+                ++lineNo;
+            } else {
+                print = false;
+                foot->setHeight(foot->height() + detail->height());
+                f.ds.prior();
+            }
+        };
+        std::vector<int> attachedHeights;
+        foot->beforePrint = [&](TQRBand* b, bool&) { attachedHeights.push_back(b->height()); };
+
+        EXPECT_EQ(f.rep.generate(), !c.failAtPageEnd);
+        EXPECT_EQ(foot->height(), 250);
+        if (c.failAtPageEnd)
+            continue;
+        EXPECT_EQ(f.perPage("detail"), c.lines);
+        EXPECT_EQ(attachedHeights, c.attachedHeights);
+        EXPECT_EQ(f.topOf(1, "signoff"), c.signoffTop);
+    }
 }
 
 TEST(Pagination, StretchedBandsTakeTheirExtraHeight)

@@ -65,6 +65,24 @@ struct ReportFixture {
         return counts;
     }
 
+    // A one-line label at the top of the band, to find where the band landed on a sheet.
+    static void addMark(TQRBand* band, const QString& text)
+    {
+        auto* label = new TQRLabel(band);
+        label->setGeometry(0, 0, 200, 10);
+        label->setCaption(text);
+    }
+
+    // Top of the first item with this text on the sheet, -1 when there is none.
+    double topOf(int sheet, const QString& text) const
+    {
+        if (const TPageContent* content = rep.printer()->pageContent(sheet))
+            for (const TPageItem& item : content->items)
+                if (item.text == text)
+                    return item.rect.top();
+        return -1;
+    }
+
     std::vector<int> records(const std::string& hint) const
     {
         std::vector<int> recs;

@@ -120,10 +120,18 @@ int main(int argc, char** argv)
     field(detail, "QTY", 470, 2, 80, Qt::AlignRight);
     field(detail, "REASON", 580, 2, 150);
 
+    // The foot is the blank rest of a block of six lines: each line takes its height from it,
+    // and the blank-below marker shows only while a line's room is left.
     auto* foot = new TQRBand(TQRBand::GroupFooter, &rep);
-    foot->setHeight(24);
-    add<TQRShape>(foot, 0, 2, 740, 2)->setShape(TPageItem::HorLine);
-    label(foot, "以下空白", 300, 4, 140);
+    foot->setHeight(5 * detail->height());
+    auto* rule = add<TQRShape>(foot, 0, 2, 740, 2);
+    rule->setShape(TPageItem::HorLine);
+    auto* blank = label(foot, "以下空白", 300, 4, 140);
+    foot->beforePrint = [foot, detail, rule, blank](TQRBand*, bool&) {
+        const bool room = foot->height() >= detail->height();
+        rule->setEnabled(room);
+        blank->setEnabled(room);
+    };
     head->setFooterBand(foot);
 
     auto* signoff = new TQRChildBand(&rep);
