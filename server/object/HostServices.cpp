@@ -27,20 +27,6 @@ struct HostState {
 
 namespace {
 
-// Wraps a member so that database and argument failures reach the caller as automation errors.
-DispatchObject::Method guarded(DispatchObject::Method method)
-{
-    return [method = std::move(method)](DispatchObject::Args& args) -> Variant {
-        try {
-            return method(args);
-        } catch (const DispatchError&) {
-            throw;
-        } catch (const std::exception& e) {
-            throw DispatchError(e.what());
-        }
-    };
-}
-
 // Runs a catalogue statement with the caller's values; the count must match the statement.
 std::vector<db::Row> runLookup(db::Database& db, const std::string& sql, const std::vector<Variant>& values,
                                const std::string& source, const std::string& kind)
@@ -82,14 +68,14 @@ TVykHostServices::TVykHostServices(DatabaseConfig config)
                 throw DispatchError("Invalid company database id: " + id);
             state_->company = id;
         });
-    addMethod("GetMessage", guarded([this](Args& a) -> Variant {
+    addMethod("GetMessage", reportingErrors([this](Args& a) -> Variant {
                   const auto rows = state_->database({}).rows("SELECT MG003 FROM $$ADMMG WHERE MG001 = ? AND MG002 = ?",
                                                               {VarToStr(arg(a, 0, "GetMessage")),
                                                                VarToStr(arg(a, 1, "GetMessage"))});
                   return rows.empty() ? Variant("") : rows[0][0];
               }));
     // The description the file updater reads: modification stamp and server folder of a file.
-    addMethod("GetFileList", guarded([this](Args& a) -> Variant {
+    addMethod("GetFileList", reportingErrors([this](Args& a) -> Variant {
                   const Variant name = elementAt(arg(a, 0, "GetFileList"), 0, "GetFileList");
                   const auto rows = state_->database({}).rows("SELECT FL002, FL003 FROM $$ADMFL WHERE FL001 = ?",
                                                               {VarToStr(name)});
@@ -104,8 +90,8 @@ TVykHostServices::~TVykHostServices() = default;
 
 TVykCounter::TVykCounter(std::shared_ptr<HostState> state) : DispatchObject("TVykCounter"), state_(std::move(state))
 {
-    addMethod("GetSysInfo", guarded([this](Args& a) { return sysInfo(a.empty() ? std::string() : VarToStr(a[0])); }));
-    addMethod("GetCounter", guarded([this](Args& a) {
+    addMethod("GetSysInfo", reportingErrors([this](Args& a) { return sysInfo(a.empty() ? std::string() : VarToStr(a[0])); }));
+    addMethod("GetCounter", reportingErrors([this](Args& a) {
                   return counter(VarToStr(arg(a, 0, "GetCounter")), a.size() > 1 ? a[1] : Variant(),
                                  a.size() > 2 ? a[2] : Variant());
               }));
@@ -157,8 +143,8 @@ TVykValidator::TVykValidator(std::shared_ptr<HostState> state)
     addProperty(
         "BaseLimited", [this](Args&) { return Variant(baseLimited_); },
         [this](Args& a) { baseLimited_ = VarToStr(a.back()); });
-    addMethod("QueryData", guarded([this](Args& a) { return Variant(lookup(a, true)); }));
-    addMethod("CheckValue", guarded([this](Args& a) { return Variant(lookup(a, false)); }));
+    addMethod("QueryData", reportingErrors([this](Args& a) { return Variant(lookup(a, true)); }));
+    addMethod("CheckValue", reportingErrors([this](Args& a) { return Variant(lookup(a, false)); }));
 }
 
 // Arguments: Table, Kind, ContextId, Params, Result (by reference). QueryData fills Result with
@@ -181,9 +167,9 @@ bool TVykValidator::lookup(Args& a, bool all)
 TVykF2Window::TVykF2Window(std::shared_ptr<HostState> state)
     : DispatchObject("TVykF2Window"), state_(std::move(state))
 {
-    addMethod("F2GetData", guarded([this](Args& a) { return pick(arg(a, 0, "F2GetData")); }));
+    addMethod("F2GetData", reportingErrors([this](Args& a) { return pick(arg(a, 0, "F2GetData")); }));
     // Without a window to ask in, the date entry answers the date it was given.
-    addMethod("ShowInputDay", guarded([](Args& a) { return Variant(VarToStr(elementAt(arg(a, 0, "ShowInputDay"), 1, "ShowInputDay"))); }));
+    addMethod("ShowInputDay", reportingErrors([](Args& a) { return Variant(VarToStr(elementAt(arg(a, 0, "ShowInputDay"), 1, "ShowInputDay"))); }));
     addMethod("GetPhrase", [](Args&) { return Variant(""); });
 }
 

@@ -51,4 +51,17 @@ Variant rowArray(const std::vector<std::vector<Variant>>& rows)
     return VarArrayOf(std::move(out));
 }
 
+DispatchObject::Method reportingErrors(DispatchObject::Method method)
+{
+    return [method = std::move(method)](DispatchObject::Args& args) -> Variant {
+        try {
+            return method(args);
+        } catch (const DispatchError&) {
+            throw;
+        } catch (const std::exception& e) {
+            throw DispatchError(e.what());
+        }
+    };
+}
+
 }  // namespace vyk::server

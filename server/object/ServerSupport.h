@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers shared by the server objects: argument arrays, dates, failures.
 
+#include "platform/Dispatch.h"
 #include "platform/Variant.h"
 
 #include <string>
@@ -20,6 +21,10 @@ std::string todayText();
 // Length of UTF-8 text counted as the legacy code page stores it: two bytes per non-ASCII
 // character, one per ASCII character.
 int legacyLength(const std::string& utf8);
+
+// Wraps a member so that database and argument failures reach the caller as automation errors
+// (DispatchError with their message), the same in-process as over the wire.
+DispatchObject::Method reportingErrors(DispatchObject::Method method);
 
 // Rows as a one-dimensional array (from 0) of row arrays (from 0); Empty for no rows.
 Variant rowArray(const std::vector<std::vector<Variant>>& rows);

@@ -49,24 +49,6 @@ TTarn52RDM::TTarn52RDM(DatabaseConfig config) : DispatchObject("TTarn52RDM"), co
 
 TTarn52RDM::~TTarn52RDM() = default;
 
-namespace {
-
-// Database and argument failures reach the caller as automation errors with their message.
-DispatchObject::Method reportingErrors(DispatchObject::Method method)
-{
-    return [method = std::move(method)](DispatchObject::Args& args) -> Variant {
-        try {
-            return method(args);
-        } catch (const DispatchError&) {
-            throw;
-        } catch (const std::exception& e) {
-            throw DispatchError(e.what());
-        }
-    };
-}
-
-}  // namespace
-
 void TTarn52RDM::add(std::string_view name, Method method)
 {
     addMethod(name, reportingErrors(std::move(method)));
