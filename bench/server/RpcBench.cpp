@@ -11,6 +11,7 @@
 #include "platform/rpc/SocketIo.h"
 #include "platform/rpc/WireFormat.h"
 
+#include "BenchServer.h"
 #include "ProcessMemory.h"
 
 #include <benchmark/benchmark.h>
@@ -72,25 +73,12 @@ private:
     }
 };
 
-// One server for the whole run, on its own thread.
-struct Server {
-    Server()
+// One server for the whole run, on its own thread, serving the benchmark's module.
+struct Server : BenchServer {
+    Server() : BenchServer(kSecret)
     {
         ClassRegistry::instance().registerClass("Bench.Module", [] { return std::make_shared<BenchModule>(); });
-        rpc::ServerConfig config;
-        config.secret = kSecret;
-        server = std::make_unique<rpc::RpcServer>(config);
-        port = server->listen();
-        thread = std::thread([this] { server->run(); });
     }
-    ~Server()
-    {
-        server->stop();
-        thread.join();
-    }
-    std::unique_ptr<rpc::RpcServer> server;
-    int port = 0;
-    std::thread thread;
 };
 
 Server& server()

@@ -15,6 +15,7 @@
 #include "platform/rpc/RpcClient.h"
 #include "server/object/ServerObjects.h"
 
+#include "BenchServer.h"
 #include "ProcessMemory.h"
 
 #include <benchmark/benchmark.h>
@@ -25,7 +26,6 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -72,23 +72,8 @@ DataPacket fetch(const DispatchPtr& rdm, int dialect, const std::string& conditi
 }
 
 // The application server of the run, on its own thread.
-struct Server {
-    Server()
-    {
-        rpc::ServerConfig config;
-        config.secret = kSecret;
-        server = std::make_unique<rpc::RpcServer>(config);
-        port = server->listen();
-        thread = std::thread([this] { server->run(); });
-    }
-    ~Server()
-    {
-        server->stop();
-        thread.join();
-    }
-    std::unique_ptr<rpc::RpcServer> server;
-    int port = 0;
-    std::thread thread;
+struct Server : BenchServer {
+    Server() : BenchServer(kSecret) {}
 };
 
 Server* theServer = nullptr;
