@@ -102,6 +102,16 @@ Message invoke(std::uint64_t handle, const char* name, std::vector<Variant> args
     return m;
 }
 
+// A request to create the echo object.
+Message createEcho(std::uint64_t id)
+{
+    Message m;
+    m.type = MsgType::Create;
+    m.id = id;
+    m.text = kEchoProgId;
+    return m;
+}
+
 using RpcServerTest = ServerFixture;
 
 TEST_F(RpcServerTest, EveryVariantKindCrossesTheWireUnchanged)
@@ -217,11 +227,7 @@ TEST_F(RpcServerTest, ReleaseOfAnyHandleLeavesTheConnectionServing)
     RawClient raw(port);
     raw.hello(kSecret);
     ASSERT_TRUE(raw.receive());
-    Message create;
-    create.type = MsgType::Create;
-    create.id = 2;
-    create.text = kEchoProgId;
-    raw.send(create);
+    raw.send(createEcho(2));
     const auto created = raw.receive();
     ASSERT_TRUE(created && created->ok);
     const std::uint64_t echo = 1;  // the session's first handle
@@ -274,11 +280,7 @@ TEST_F(RpcServerTest, ClientsAreRefusedWithoutTheRightSecretOrVersion)
 
     // A call before the handshake is refused and the connection closed.
     RawClient eager(port);
-    Message create;
-    create.type = MsgType::Create;
-    create.id = 1;
-    create.text = kEchoProgId;
-    eager.send(create);
+    eager.send(createEcho(1));
     const auto refused = eager.receive();
     ASSERT_TRUE(refused);
     EXPECT_FALSE(refused->ok);
@@ -325,10 +327,7 @@ TEST_F(RpcServerTest, PipelinedFramesAreAllAnswered)
     hello.id = 1;
     hello.version = kProtocolVersion;
     hello.text = kSecret;
-    Message create;
-    create.type = MsgType::Create;
-    create.id = 2;
-    create.text = kEchoProgId;
+    const Message create = createEcho(2);
     Message echo = invoke(1, "Echo", {"third"});
     echo.id = 3;
     raw.send(encodeFrame(hello) + encodeFrame(create) + encodeFrame(echo));
@@ -348,11 +347,7 @@ TEST_F(RpcServerTest, ClientKilledMidCallCostsNothingElse)
         RawClient victim(port);
         victim.hello(kSecret);
         ASSERT_TRUE(victim.receive());
-        Message create;
-        create.type = MsgType::Create;
-        create.id = 2;
-        create.text = kEchoProgId;
-        victim.send(create);
+        victim.send(createEcho(2));
         const auto created = victim.receive();
         ASSERT_TRUE(created && created->ok);
         victim.send(invoke(1, "Sleep", {200}));
