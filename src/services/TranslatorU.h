@@ -2,6 +2,8 @@
 // TTranslator: binds the conversion library Vylanguage.so by name and calls its simplified and
 // traditional conversions.
 
+#include "platform/SharedLibrary.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -17,14 +19,9 @@ class TTranslator {
 public:
     static constexpr const char* kLibraryName = "Vylanguage.so";
 
-    // Loads the library and looks up its five entry points. A bare name is searched for next
-    // to the module holding this code, next to the program, in the program's "../lib" folder,
-    // then on the system's library path; a name with a "/" is loaded as given.
+    // Loads the library (searched for as SharedLibrary does) and looks up its five entry points.
     // Raises TranslatorError "Load Library %s Error!" or "Get Library Procedure Address Error!".
     explicit TTranslator(const std::string& libraryName = kLibraryName);
-    ~TTranslator();
-    TTranslator(const TTranslator&) = delete;
-    TTranslator& operator=(const TTranslator&) = delete;
 
     // UTF-8 text in, converted UTF-8 text out. A missing entry point or a conversion the
     // library refuses leaves the text unchanged.
@@ -40,7 +37,7 @@ private:
     using Entry = int (*)(const char*, char*, int);
     static std::string call(Entry entry, const std::string& s);
 
-    void* handle_ = nullptr;
+    SharedLibrary library_;
     Entry gbToBig5_ = nullptr;
     Entry big5ToGb_ = nullptr;
     Entry getBig5Data_ = nullptr;
