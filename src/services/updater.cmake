@@ -1,3 +1,5 @@
+# The file updater and the download library it binds by name at run time.
+
 # The download library, never linked: built as "VyDownLoad.so" in the library folder, where the
 # updater looks for it. Kept loaded once loaded (-z nodelete): libcurl and its TLS library set
 # up process-wide state that must not be unmapped under them.
@@ -15,3 +17,7 @@ target_link_libraries(VyDownLoad PRIVATE PkgConfig::LIBCURL PkgConfig::LIBZIP)
 target_link_options(VyDownLoad PRIVATE -Wl,-z,nodelete)
 install(TARGETS VyDownLoad LIBRARY DESTINATION lib)
 
+# The updater: asks Abort or Retry through the control layer's message dialog.
+add_library(vyk_updater STATIC ${CMAKE_CURRENT_LIST_DIR}/VyDownLoadNewFileU.cpp)
+target_link_libraries(vyk_updater PUBLIC vyk_services PRIVATE vyk_vcl)
+add_dependencies(vyk_updater VyDownLoad)
