@@ -10,10 +10,16 @@
 #include "services/VyDownLoadNewFileU.h"
 
 #include <QDate>
+#include <QDateTime>
 
 #include <sys/time.h>
 
+#include <chrono>
 #include <ctime>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace vyk {
 namespace {
@@ -23,6 +29,7 @@ protected:
     void SetUp() override
     {
         ConfigFixture::SetUp();
+        std::filesystem::create_directories(root_ + "tmp");
         setenv("TMPDIR", (root_ + "tmp").c_str(), 1);
         switchTo("GoAhead=1\n");
         write("client/lib/tarn52s.so", "old library");
@@ -41,7 +48,6 @@ protected:
     // The machine's registry: the client folder, then the updater's switch section when given.
     void switchTo(const std::string& switchValues)
     {
-        write("tmp/.keep", "");
         registry("ClientPath=" + root_ + "client\n" +
                  (switchValues.empty() ? "" : "[Software\\Qemt\\Ostrun]\n" + switchValues));
     }
