@@ -48,7 +48,8 @@ QString WritePictureThroughLibrary(const QString& libraryPath, const QImage& bit
     void* library = dlopen(QFile::encodeName(libraryPath).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!library) {
         const int code = errno;
-        showError(QString::asprintf("Load DLL Error %d", code) + u'\n' + QString::fromLocal8Bit(dlerror()));
+        showError(QString::asprintf("Load DLL Error %d", code) + u'\n' +
+                  QString::fromLocal8Bit(dlerror()));
         return {};
     }
     const auto unload = qScopeGuard([library] { dlclose(library); });

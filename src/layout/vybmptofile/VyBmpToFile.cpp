@@ -144,8 +144,9 @@ bool writePicture(const QImage& picture, int kind, const QString& fileName)
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const bool encoded = kind == BmpToFileGif ? encodeGif(picture, file)
-                                              : encodeWithQt(picture, file, kind == BmpToFileBmp ? "bmp" : "jpeg");
+    const bool encoded = kind == BmpToFileGif
+                             ? encodeGif(picture, file)
+                             : encodeWithQt(picture, file, kind == BmpToFileBmp ? "bmp" : "jpeg");
     return encoded && file.commit();
 }
 
@@ -167,7 +168,8 @@ const char* extensionOf(int kind)
 
 extern "C" {
 
-__attribute__((visibility("default"))) int BMPToFile(const void* bitmap, int kind, char* path, int pathSize)
+__attribute__((visibility("default"))) int BMPToFile(const void* bitmap, int kind, char* path,
+                                                     int pathSize)
 {
     const auto* picture = static_cast<const QImage*>(bitmap);
     if (!picture || picture->isNull())
