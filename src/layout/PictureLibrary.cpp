@@ -1,13 +1,11 @@
 #include "layout/PictureLibrary.h"
 
+#include "platform/SharedLibrary.h"
 #include "platform/vcl/Dialogs.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QScopeGuard>
-
-#include <dlfcn.h>
 
 #include <array>
 #include <cerrno>
@@ -45,15 +43,15 @@ QString WritePictureThroughLibrary(const QString& libraryPath, const QImage& bit
         return {};
     }
     errno = 0;
-    void* library = dlopen(QFile::encodeName(libraryPath).constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
+    const QString absolutePath = QFileInfo(libraryPath).absoluteFilePath();
+    const SharedLibrary library(QFile::encodeName(absolutePath).toStdString());
+    if (!library.loaded()) {
         const int code = errno;
         showError(QString::asprintf("Load DLL Error %d", code) + u'\n' +
-                  QString::fromLocal8Bit(dlerror()));
+                  QString::fromStdString(library.loadError()));
         return {};
     }
-    const auto unload = qScopeGuard([library] { dlclose(library); });
-    const auto entry = reinterpret_cast<BmpToFileEntry>(dlsym(library, "BMPToFile"));
+    const auto entry = library.entry<BmpToFileEntry>("BMPToFile");
     if (!entry) {
         showError(QStringLiteral("Get Library Procedure Address Error!\n") + libraryPath);
         return {};
