@@ -11,6 +11,8 @@ TTranslator::TTranslator(const std::string& libraryName)
         throw TranslatorError("Load Library " + libraryName + " Error!");
     gbToBig5_ = library_.entry<Entry>("GBtoBIG5");
     big5ToGb_ = library_.entry<Entry>("BIG5toGB");
+    gbToBig5Phrases_ = library_.entry<Entry>("GBtoBIG5Phrases");
+    big5ToGbPhrases_ = library_.entry<Entry>("BIG5toGBPhrases");
     getBig5Data_ = library_.entry<Entry>("GetBIG5Data");
     getGbData_ = library_.entry<Entry>("GetGBData");
     saveOrder_ = library_.entry<Entry>("SaveOrder");
@@ -26,6 +28,16 @@ std::string TTranslator::GBtoBIG5(const std::string& s) const
 std::string TTranslator::BIG5toGB(const std::string& s) const
 {
     return call(big5ToGb_, s);
+}
+
+std::string TTranslator::GBtoBIG5Phrases(const std::string& s) const
+{
+    return call(gbToBig5Phrases_ ? gbToBig5Phrases_ : gbToBig5_, s);
+}
+
+std::string TTranslator::BIG5toGBPhrases(const std::string& s) const
+{
+    return call(big5ToGbPhrases_ ? big5ToGbPhrases_ : big5ToGb_, s);
 }
 
 std::string TTranslator::call(Entry entry, const std::string& s)
