@@ -18,6 +18,11 @@ TTranslator::TTranslator(const std::string& libraryName)
     saveOrder_ = library_.entry<Entry>("SaveOrder");
     if (!gbToBig5_ || !big5ToGb_)
         throw TranslatorError("Get Library Procedure Address Error!");
+    // A library that cannot open its conversion tables refuses every text; finding out now
+    // keeps it from passing texts through unconverted as if they had been converted.
+    char probe[1];
+    if (gbToBig5_("", probe, 1) < 0 || big5ToGb_("", probe, 1) < 0)
+        throw TranslatorError("Library " + libraryName + " cannot open its conversion tables!");
 }
 
 std::string TTranslator::GBtoBIG5(const std::string& s) const

@@ -20,7 +20,9 @@ public:
     static constexpr const char* kLibraryName = "Vylanguage.so";
 
     // Loads the library (searched for as SharedLibrary does) and looks up its entry points.
-    // Raises TranslatorError "Load Library %s Error!" or "Get Library Procedure Address Error!".
+    // Raises TranslatorError "Load Library %s Error!", "Get Library Procedure Address Error!"
+    // or, when the library cannot open its conversion tables, "Library %s cannot open its
+    // conversion tables!".
     explicit TTranslator(const std::string& libraryName = kLibraryName);
 
     // UTF-8 text in, converted UTF-8 text out, one character at a time (for values). A missing

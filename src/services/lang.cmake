@@ -5,7 +5,7 @@
 pkg_check_modules(OPENCC REQUIRED IMPORTED_TARGET opencc)
 add_library(Vylanguage SHARED ${CMAKE_CURRENT_SOURCE_DIR}/vylanguage/Vylanguage.cpp)
 set_target_properties(Vylanguage PROPERTIES PREFIX "" OUTPUT_NAME "Vylanguage"
-  CXX_VISIBILITY_PRESET hidden)
+  CXX_VISIBILITY_PRESET hidden NO_SONAME ON)
 target_link_libraries(Vylanguage PRIVATE vyk_platform PkgConfig::OPENCC ${CMAKE_DL_LIBS})
 install(TARGETS Vylanguage LIBRARY DESTINATION lib)
 # Its character-by-character OpenCC configurations go to the folder "vylanguage" beside it; the

@@ -5,6 +5,9 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <string>
 
 using vyk::TTranslator;
@@ -74,6 +77,22 @@ TEST(Translator, LoadFailuresRaiseTheirMessages)
         FAIL() << "bound a library without GBtoBIG5";
     } catch (const TranslatorError& e) {
         EXPECT_STREQ(e.what(), "Get Library Procedure Address Error!");
+    }
+}
+
+// A copy of the library without the configurations beside it cannot convert: the translator
+// refuses it instead of passing texts through unconverted.
+TEST(Translator, LibraryWithoutItsConversionTablesIsRefused)
+{
+    QTemporaryDir dir;
+    const QString copy = dir.filePath("Vylanguage.so");
+    ASSERT_TRUE(QFile::copy(VYLANGUAGE_PATH, copy));
+    try {
+        TTranslator t(copy.toStdString());
+        FAIL() << "bound a library that cannot convert";
+    } catch (const TranslatorError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Library " + copy.toStdString() + " cannot open its conversion tables!");
     }
 }
 
