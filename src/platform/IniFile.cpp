@@ -22,11 +22,14 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-// inih, as packaged, cuts a value at " ;" (an inline comment) and lines at 200 bytes, and reads
-// an indented line as the continuation of the entry before it. Profile files know none of that,
-// so the text is prepared line by line before inih sees it: ';' inside a line travels as
-// kSemicolon, a long entry is stood in for by kLongEntry plus its index, indentation goes.
+// inih, as packaged, cuts a value at " ;" (an inline comment) and lines at 200 bytes, reads
+// an indented line as the continuation of the entry before it, and takes ':' as a separator.
+// Profile files know none of that, so the text is prepared line by line before inih sees it:
+// ';' and ':' inside a line travel as kSemicolon and kColon, a long entry is stood in for by
+// kLongEntry plus its index, indentation goes, and a comment line is blanked so that no part
+// of it can be read as an entry.
 constexpr char kSemicolon = '\x1F';
+constexpr char kColon = '\x1D';
 constexpr char kLongEntry = '\x1E';
 constexpr std::size_t kLongLine = 180;
 
@@ -43,9 +46,18 @@ std::string_view trimmed(std::string_view s) {
 
 std::string restored(const char* text) {
     std::string out(text ? text : "");
-    for (char& c : out)
+    for (char& c : out) {
         if (c == kSemicolon) c = ';';
+        else if (c == kColon) c = ':';
+    }
     return out;
+}
+
+// One pair of matching quotes around a value is dropped ("10.0.0.9" reads as 10.0.0.9).
+std::string unquoted(std::string value) {
+    const bool quoted = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+                        value.back() == value.front();
+    return quoted ? value.substr(1, value.size() - 2) : value;
 }
 
 }  // namespace
@@ -61,7 +73,7 @@ int IniFile::onEntry(void* user, const char* section, const char* name, const ch
         if (index < ini->longEntries_.size()) s.entries.push_back(ini->longEntries_[index]);
         return 1;
     }
-    s.entries.emplace_back(restored(name), restored(value));
+    s.entries.emplace_back(restored(name), unquoted(restored(value)));
     return 1;
 }
 
@@ -113,17 +125,22 @@ std::string IniFile::prepare(std::string_view text) {
             const std::size_t close = line.find(']');
             if (close != std::string_view::npos) sectionFor(line.substr(1, close - 1));
         }
+        if (comment) {
+            out += '\n';
+            continue;
+        }
         const std::size_t equals = line.find('=');
-        if (!comment && line.size() > kLongLine && equals != std::string_view::npos) {
+        if (line.size() > kLongLine && equals != std::string_view::npos) {
             longEntries_.emplace_back(std::string(trimmed(line.substr(0, equals))),
-                                      std::string(trimmed(line.substr(equals + 1))));
+                                      unquoted(std::string(trimmed(line.substr(equals + 1)))));
             out += kLongEntry + std::to_string(longEntries_.size() - 1) + "=\n";
             continue;
         }
         std::string kept(line);
-        if (!comment)
-            for (char& c : kept)
-                if (c == ';') c = kSemicolon;
+        for (char& c : kept) {
+            if (c == ';') c = kSemicolon;
+            else if (c == ':') c = kColon;
+        }
         out += kept + '\n';
     }
     return out;

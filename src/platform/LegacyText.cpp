@@ -82,7 +82,11 @@ const char* codePageCharset(int codePage) {
     }
 }
 
-std::string encodeLegacy(std::string_view utf8, int codePage) {
+namespace {
+
+// The encoding of encodeLegacy; each whole character the code page lacks is also appended to
+// `missing` (when given) the first time it is met.
+std::string encodeCollecting(std::string_view utf8, int codePage, std::string* missing) {
     IconvHandle cd(codePageCharset(codePage), "UTF-8");
     std::string out;
     const char* in = utf8.data();
@@ -92,11 +96,26 @@ std::string encodeLegacy(std::string_view utf8, int codePage) {
         // byte of a broken sequence.
         std::size_t skip = utf8SequenceLength(static_cast<unsigned char>(*in));
         if (skip > left) skip = 1;
+        const std::string_view character(in, skip);
+        if (missing && skip > 1 && missing->find(character) == std::string::npos)
+            missing->append(character);
         out += '?';
         in += skip;
         left -= skip;
     }
     return out;
+}
+
+}  // namespace
+
+std::string encodeLegacy(std::string_view utf8, int codePage) {
+    return encodeCollecting(utf8, codePage, nullptr);
+}
+
+std::string missingCharacters(std::string_view utf8, int codePage) {
+    std::string missing;
+    encodeCollecting(utf8, codePage, &missing);
+    return missing;
 }
 
 std::string decodeLegacy(std::string_view bytes, int codePage) {

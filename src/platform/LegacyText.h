@@ -31,6 +31,10 @@ bool isSupportedCodePage(int codePage);
 // character and the conversion never fails on content.
 std::string encodeLegacy(std::string_view utf8, int codePage = kDefaultCodePage);
 
+// The characters of a UTF-8 text that the code page cannot hold (those encodeLegacy turns into
+// '?'), each once, in order of appearance; empty when every character fits.
+std::string missingCharacters(std::string_view utf8, int codePage = kDefaultCodePage);
+
 // Legacy bytes to UTF-8. A byte sequence that is not valid in the code page becomes U+FFFD.
 std::string decodeLegacy(std::string_view bytes, int codePage = kDefaultCodePage);
 

@@ -1,6 +1,7 @@
 #include "services/CodeConverter.h"
 
 #include "platform/LegacyText.h"
+#include "services/LibStrs.h"
 #include "services/TolvaneINI.h"
 #include "services/TranslatorU.h"
 
@@ -20,6 +21,26 @@ constexpr int kBig5Charset = 136;
 bool isConvertibleDirection(int direction)
 {
     return direction == tdBig5ToGB || direction == tdGBToBig5;
+}
+
+std::string trimmedText(const std::string& s)
+{
+    const std::size_t first = s.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+// Legacy bytes cannot carry a character their code page lacks: it becomes '?'. The alert log
+// gets one line per text naming those characters, so the loss is not silent.
+void reportMissingCharacters(const std::string& text, int codePage)
+{
+    const std::string missing = missingCharacters(text, codePage);
+    if (!missing.empty())
+        WriteToAlertFile("CodeConverter",
+                         "No counterpart in code page " + std::to_string(codePage) + " for \"" +
+                             missing + "\" in \"" + text + "\"; written as '?'",
+                         "D");
 }
 
 }  // namespace
@@ -58,25 +79,23 @@ int TCodeConverter::opposite(int direction)
     return 0;
 }
 
-Variant TCodeConverter::transBack(int direction, const Variant& v) const
+bool TCodeConverter::converts(int direction, const Variant& v) const
 {
-    try {
-        return StrTransCode(opposite(direction), v);
-    } catch (const std::exception&) {
-        return v;
-    }
+    return isConvertibleDirection(direction) && translator_ && !v.isEmpty() && !v.isNull();
 }
 
 Variant TCodeConverter::StrTransCode(int direction, const Variant& v) const
 {
-    if (!isConvertibleDirection(direction) || !translator_ || v.isEmpty() || v.isNull())
+    if (!converts(direction, v))
         return v;
-    return transElement(direction, v);
+    return transElement(direction, v,
+                        [&](const std::string& s) { return transScalar(direction, s); });
 }
 
 // Arrays keep their bounds; each element is converted, an array element recursively. Empty,
 // Null and automation objects inside an array are kept as they are: they carry no text.
-Variant TCodeConverter::transElement(int direction, const Variant& v) const
+Variant TCodeConverter::transElement(int direction, const Variant& v,
+                                     const TextConversion& convert) const
 {
     switch (v.kind()) {
     case VarKind::Empty:
@@ -86,23 +105,26 @@ Variant TCodeConverter::transElement(int direction, const Variant& v) const
     case VarKind::Array: {
         Variant result = v;
         for (Variant& element : result.array().elements())
-            element = transElement(direction, element);
+            element = transElement(direction, element, convert);
         return result;
     }
     case VarKind::Bytes:
-        return transBytes(direction, v.asBytes());
+        return transBytes(direction, v.asBytes(), convert);
     default:
-        return Variant(transScalar(direction, VarToStr(v)));
+        return Variant(convert(VarToStr(v)));
     }
 }
 
 // Text still in a legacy code page leaves in the other one: GB bytes come back as BIG5 bytes
 // and the other way round.
-Variant TCodeConverter::transBytes(int direction, const ByteString& bytes) const
+Variant TCodeConverter::transBytes(int direction, const ByteString& bytes,
+                                   const TextConversion& convert) const
 {
     const int from = direction == tdGBToBig5 ? 936 : 950;
     const int to = direction == tdGBToBig5 ? 950 : 936;
-    return Variant(ByteString{encodeLegacy(transScalar(direction, decodeLegacy(bytes.bytes, from)), to)});
+    const std::string converted = convert(decodeLegacy(bytes.bytes, from));
+    reportMissingCharacters(converted, to);
+    return Variant(ByteString{encodeLegacy(converted, to)});
 }
 
 std::string TCodeConverter::transScalar(int direction, const std::string& s) const
@@ -112,24 +134,76 @@ std::string TCodeConverter::transScalar(int direction, const std::string& s) con
     return direction == tdGBToBig5 ? translator_->GBtoBIG5(s) : translator_->BIG5toGB(s);
 }
 
-Variant TCodeConverter::ConvertDataString(const Variant& v) const
+std::string TCodeConverter::transUIText(int direction, const std::string& s) const
 {
-    return StrTransCode(settings_.DBChangeType, v);
+    if (s.empty())
+        return s;
+    return direction == tdGBToBig5 ? translator_->GBtoBIG5Phrases(s)
+                                   : translator_->BIG5toGBPhrases(s);
+}
+
+Variant TCodeConverter::transUI(int direction, const Variant& v) const
+{
+    if (!converts(direction, v))
+        return v;
+    return transElement(direction, v,
+                        [&](const std::string& s) { return transUIText(direction, s); });
+}
+
+std::string TCodeConverter::showDatabaseText(int direction, const std::string& stored)
+{
+    const std::string shown = transScalar(direction, stored);
+    if (transScalar(opposite(direction), shown) != stored) {
+        databaseTexts_[shown] = stored;
+        // The range panel trims what it shows; the trimmed text still names the stored one.
+        const std::string trimmedShown = trimmedText(shown);
+        if (trimmedShown != shown)
+            databaseTexts_[trimmedShown] = trimmedText(stored);
+    }
+    return shown;
+}
+
+std::string TCodeConverter::databaseTextOf(int direction, const std::string& shown) const
+{
+    const auto remembered = databaseTexts_.find(shown);
+    return remembered != databaseTexts_.end() ? remembered->second
+                                              : transScalar(direction, shown);
+}
+
+Variant TCodeConverter::ConvertDataString(const Variant& v)
+{
+    const int direction = settings_.DBChangeType;
+    if (!converts(direction, v))
+        return v;
+    return transElement(direction, v,
+                        [&](const std::string& s) { return showDatabaseText(direction, s); });
 }
 
 Variant TCodeConverter::RecoverDataString(const Variant& v) const
 {
-    return transBack(settings_.DBChangeType, v);
+    const int direction = opposite(settings_.DBChangeType);
+    if (!converts(direction, v))
+        return v;
+    try {
+        return transElement(direction, v,
+                            [&](const std::string& s) { return databaseTextOf(direction, s); });
+    } catch (const std::exception&) {
+        return v;
+    }
 }
 
 Variant TCodeConverter::ConvertUIString(const Variant& v) const
 {
-    return StrTransCode(settings_.UIChangeType, v);
+    return transUI(settings_.UIChangeType, v);
 }
 
 Variant TCodeConverter::RecoverUIString(const Variant& v) const
 {
-    return transBack(settings_.UIChangeType, v);
+    try {
+        return transUI(opposite(settings_.UIChangeType), v);
+    } catch (const std::exception&) {
+        return v;
+    }
 }
 
 std::string TCodeConverter::GBToBig5(const std::string& s) const
@@ -146,7 +220,7 @@ QString TCodeConverter::TransText(int direction, const QString& s) const
 {
     if (!translator_ || !isConvertibleDirection(direction) || s.isEmpty())
         return s;
-    return QString::fromStdString(transScalar(direction, s.toStdString()));
+    return QString::fromStdString(transUIText(direction, s.toStdString()));
 }
 
 // The face is the same for both character sets and a QFont has none, so the kind does not

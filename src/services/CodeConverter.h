@@ -10,8 +10,10 @@
 #include <QObject>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 class QFont;
 class QTableWidget;
@@ -57,19 +59,26 @@ public:
     TDesignType DesignType() const { return designType_; }
 
     // A copy of V, converted in `direction` when a translator exists: texts as texts, other
-    // scalars as their text, arrays (one or two dimensions, nested) element by element.
+    // scalars as their text, arrays (one or two dimensions, nested) element by element. Texts
+    // convert one character at a time.
     Variant StrTransCode(int direction, const Variant& v) const;
-    // Database text for the interface, and interface text (condition values, SQL) for the
-    // database.
-    Variant ConvertDataString(const Variant& v) const;
+    // Database text for the interface. A text whose conversion back would not give the stored
+    // text again (one simplified character stands for several traditional ones: 范 for 范 and
+    // 範) is remembered with the text shown for it, so RecoverDataString can send it back as
+    // it came.
+    Variant ConvertDataString(const Variant& v);
+    // Interface text (condition values, SQL) for the database: a text shown for a remembered
+    // database text (also trimmed) goes back as that text; any other converts character by
+    // character. When two stored texts were shown alike, the one shown last is sent.
     Variant RecoverDataString(const Variant& v) const;
-    // Program text for the interface, and typed text back into the program's script.
+    // Program text for the interface, and typed text back into the program's script; these
+    // convert by phrase where a phrase decides the character (备注 -> 備註).
     Variant ConvertUIString(const Variant& v) const;
     Variant RecoverUIString(const Variant& v) const;
     // One text through the translator; unchanged without one.
     std::string GBToBig5(const std::string& s) const;
     std::string Big5ToGB(const std::string& s) const;
-    // The same for interface texts.
+    // An interface text, by phrase like ConvertUIString.
     QString TransText(int direction, const QString& s) const;
 
     // Sets "SimSun" with the GB2312 character set (kinds 0, 1, 4) or BIG5 (kinds 2, 3). A
@@ -86,16 +95,23 @@ public:
     QString MessageDlgText(const QString& msg) const;
 
     // Converts a whole form for display (captions, hints, lists, menus, grids, ...); nothing
-    // happens without a translator. `excludeText` has no effect.
+    // happens without a translator. Range panel entries are condition values and follow
+    // ConvertDataString instead. `excludeText` has no effect.
     void DoTranslate(QWidget* form, const QString& excludeText = {}, bool convertContents = true);
 
 private:
+    using TextConversion = std::function<std::string(const std::string&)>;
+
     static int opposite(int direction);
-    // v converted against direction; a value that cannot be converted stays as it is.
-    Variant transBack(int direction, const Variant& v) const;
-    Variant transElement(int direction, const Variant& v) const;
-    Variant transBytes(int direction, const ByteString& bytes) const;
+    bool converts(int direction, const Variant& v) const;
+    Variant transElement(int direction, const Variant& v, const TextConversion& convert) const;
+    Variant transBytes(int direction, const ByteString& bytes, const TextConversion& convert) const;
     std::string transScalar(int direction, const std::string& s) const;
+    std::string transUIText(int direction, const std::string& s) const;
+    Variant transUI(int direction, const Variant& v) const;
+    std::string showDatabaseText(int direction, const std::string& stored);
+    std::string databaseTextOf(int direction, const std::string& shown) const;
+    void convertPanelEntries(QObject* panel);
     void convertTexts(QObject* component, int direction);
     void translateComponent(QObject* component, bool convertContents);
     void translateListView(TListView* listView, int direction);
@@ -105,6 +121,9 @@ private:
     CodePageSettings settings_;
     TDesignType designType_ = dtClient;
     std::unique_ptr<TTranslator> translator_;
+    // Stored database texts by the text shown for them, only those that conversion back would
+    // change: few, so the map stays small however many values pass.
+    std::unordered_map<std::string, std::string> databaseTexts_;
 };
 
 // The code-page values of the configuration object that `designType` chooses: the client's

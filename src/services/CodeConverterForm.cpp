@@ -25,6 +25,13 @@ constexpr const char* kListProperties[] = {"Items", "Lines", "Panels", "Hints", 
                                            "FinalWords", "ChildHints", "ColumnCaptions"};
 constexpr const char* kFontProperties[] = {"Font", "TitleFont"};
 
+// A range panel's "Items" are condition values (picked from the database or preset by the
+// host), not program text: they follow the database conversion and keep their stored text.
+bool holdsConditionValues(const QObject* component)
+{
+    return component->inherits("TSelectPanel");
+}
+
 // Styles under which the form paints the converted entries itself.
 const char* ownerDrawnStyle(const char* style)
 {
@@ -102,6 +109,8 @@ void TCodeConverter::convertTexts(QObject* component, int direction)
             p.write(component, TransText(direction, p.read(component).toString()));
     }
     for (const char* name : kListProperties) {
+        if (qstrcmp(name, "Items") == 0 && holdsConditionValues(component))
+            continue;
         const QMetaProperty p = FindPropertyByName(component, QString::fromLatin1(name));
         if (!p.isValid() || !p.isWritable() || p.metaType().id() != QMetaType::QStringList)
             continue;
@@ -114,8 +123,26 @@ void TCodeConverter::convertTexts(QObject* component, int direction)
     }
 }
 
+// Each entry is a caption and sub-texts joined by tabs; every one of them is a value of its own.
+void TCodeConverter::convertPanelEntries(QObject* panel)
+{
+    const QMetaProperty p = FindPropertyByName(panel, QStringLiteral("Items"));
+    if (!p.isValid() || !p.isWritable() || p.metaType().id() != QMetaType::QStringList)
+        return;
+    QStringList entries = p.read(panel).toStringList();
+    for (QString& entry : entries) {
+        QStringList values = entry.split(QLatin1Char('\t'));
+        for (QString& value : values)
+            value = QString::fromStdString(VarToStr(ConvertDataString(Variant(value.toStdString()))));
+        entry = values.join(QLatin1Char('\t'));
+    }
+    p.write(panel, entries);
+}
+
 void TCodeConverter::translateComponent(QObject* component, bool convertContents)
 {
+    if (holdsConditionValues(component))
+        convertPanelEntries(component);
     const int kind = settings_.UIChangeType;
     if (kind != 0) {
         setFonts(component, kind);

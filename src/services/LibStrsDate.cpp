@@ -14,10 +14,27 @@ namespace {
 using namespace std::chrono;
 
 constexpr sys_days kEpoch = sys_days(year(1899) / December / 30);
+// The writable calendar: years 1 to 9999 (day numbers -693593 to 2958465).
+constexpr sys_days kFirstDay = sys_days(year(1) / January / 1);
+constexpr sys_days kLastDay = sys_days(year(9999) / December / 31);
 
-// The calendar date of a day number; the time of day (fraction) is dropped.
-year_month_day civilOf(DateTime d) {
-    return year_month_day(kEpoch + days(static_cast<long long>(std::trunc(d.days))));
+// The date a number of days after `from`, or nothing when it falls outside the writable
+// calendar. The sum is taken in 64 bits so that no count can wrap round.
+std::optional<year_month_day> daysAfter(sys_days from, long long n) {
+    const long long target = from.time_since_epoch().count() + n;
+    if (target < kFirstDay.time_since_epoch().count() || target > kLastDay.time_since_epoch().count())
+        return std::nullopt;
+    return year_month_day(sys_days(days(target)));
+}
+
+// The calendar date of a day number; the time of day (fraction) is dropped. Nothing for a day
+// number that is not finite or lies outside years 1 to 9999.
+std::optional<year_month_day> civilOf(DateTime d) {
+    if (!std::isfinite(d.days)) return std::nullopt;
+    const double whole = std::trunc(d.days);
+    if (whole < double((kFirstDay - kEpoch).count()) || whole > double((kLastDay - kEpoch).count()))
+        return std::nullopt;
+    return daysAfter(kEpoch, static_cast<long long>(whole));
 }
 
 DateTime dayNumberOf(const year_month_day& ymd) {
@@ -46,7 +63,6 @@ std::optional<year_month_day> dateOfText(std::string_view s) {
 
 std::string yyyymmdd(const year_month_day& ymd) {
     const int y = static_cast<int>(ymd.year());
-    if (y < 1 || y > 9999) return {};
     char buf[16];
     std::snprintf(buf, sizeof buf, "%04d%02u%02u", y, static_cast<unsigned>(ymd.month()),
                   static_cast<unsigned>(ymd.day()));
@@ -72,7 +88,9 @@ struct DateParts {
 
 std::optional<DateParts> partsOf(DateTime d, int kind) {
     if (d.days == 0 || kind < 1 || kind > 5) return std::nullopt;
-    const year_month_day ymd = civilOf(d);
+    const auto date = civilOf(d);
+    if (!date) return std::nullopt;
+    const year_month_day ymd = *date;
     const int y = static_cast<int>(ymd.year());
     DateParts p;
     p.year = kind == 4 ? atLeastDigits(y - 1911, 2)
@@ -83,13 +101,44 @@ std::optional<DateParts> partsOf(DateTime d, int kind) {
     return p;
 }
 
-std::optional<year_month_day> addMonths(year_month_day ymd, int n) {
-    year_month_day moved = ymd.year() / ymd.month() / ymd.day() + months(n);
+// Years and months are counted in 64 bits: a count of billions must not wrap round into a
+// plausible year. Nothing when the result leaves years 1 to 9999.
+std::optional<year_month_day> addYears(const year_month_day& ymd, long long n) {
+    const long long y = static_cast<int>(ymd.year()) + n;
+    if (y < 1 || y > 9999) return std::nullopt;
+    return year(static_cast<int>(y)) / ymd.month() / ymd.day();
+}
+
+std::optional<year_month_day> addMonths(const year_month_day& ymd, long long n) {
+    const long long index =
+        static_cast<int>(ymd.year()) * 12LL + (static_cast<unsigned>(ymd.month()) - 1) + n;
+    if (index < 12 || index >= 10000 * 12LL) return std::nullopt;
+    year_month_day moved{year(static_cast<int>(index / 12)),
+                         month(static_cast<unsigned>(index % 12 + 1)), ymd.day()};
     // The day is taken back one at a time until the date exists (31 Jan + 1 month = 28/29 Feb).
     unsigned d = static_cast<unsigned>(ymd.day());
     while (!moved.ok() && d > 28)
         moved = moved.year() / moved.month() / day(--d);
     return moved.ok() ? std::optional(moved) : std::nullopt;
+}
+
+// The date moved by n units ('Y', 'M' or 'D'); nothing for another unit or outside the calendar.
+std::optional<year_month_day> moveDate(const year_month_day& ymd, char unit, long long n) {
+    switch (unit) {
+    case 'Y': {
+        // A day that does not exist in the target year (29 Feb) leaves the date as it was.
+        const auto moved = addYears(ymd, n);
+        if (!moved) return std::nullopt;
+        return moved->ok() ? *moved : ymd;
+    }
+    case 'M': return addMonths(ymd, n);
+    case 'D': return daysAfter(sys_days(ymd), n);
+    default: return std::nullopt;
+    }
+}
+
+std::string yyyymmddOf(const std::optional<year_month_day>& ymd) {
+    return ymd ? yyyymmdd(*ymd) : std::string();
 }
 
 int toInteger(std::string_view text) {
@@ -146,21 +195,10 @@ std::string IncDateString(const Variant& d, std::string_view unit, int n) {
     else if (d.kind() == VarKind::Date)
         start = d.toDate();
     if (start.days == 0) return {};
-    const year_month_day ymd = civilOf(start);
+    const auto ymd = civilOf(start);
+    if (!ymd) return {};
     const char u = unit.size() == 1 ? static_cast<char>(unit[0] & ~0x20) : '\0';
-    switch (u) {
-    case 'Y': {
-        // A day that does not exist in the target year (29 Feb) leaves the date as it was.
-        const year_month_day moved = ymd + years(n);
-        return yyyymmdd(moved.ok() ? moved : ymd);
-    }
-    case 'M': {
-        const auto moved = addMonths(ymd, n);
-        return moved ? yyyymmdd(*moved) : std::string();
-    }
-    case 'D': return yyyymmdd(year_month_day(sys_days(ymd) + days(n)));
-    default: return {};
-    }
+    return yyyymmddOf(moveDate(*ymd, u, n));
 }
 
 int DaysOfMonth(int year, int month) {
@@ -170,6 +208,8 @@ int DaysOfMonth(int year, int month) {
     return month == 2 && leap ? 29 : lengths[month - 1];
 }
 
+// Counts are read as 32-bit integers but combined in 64 bits (7 * N + Offset cannot wrap), and a
+// date that leaves years 1 to 9999 gives the empty result.
 std::string UpdateDate(std::string_view base, std::string_view n, std::string_view unit,
                        std::string_view mode, std::string_view offset) {
     if (base.size() < 7) {
@@ -191,14 +231,16 @@ std::string UpdateDate(std::string_view base, std::string_view n, std::string_vi
         default: return moved;
         }
     }
+    const auto start = base.size() == 8 ? dateOfText(base) : std::nullopt;
     if (mode != "0") {
-        const std::string t = IncDateString(baseDate, "D", 7 * toInteger(n));
-        const auto ymd = dateOfText(t);
-        if (!ymd) return {};
-        const int w = static_cast<int>(dayOfWeek(*ymd));
-        return IncDateString(Variant(t), "D", mode == "1" ? 1 - w : 7 - w);
+        const long long weekDays = 7LL * toInteger(n);
+        const auto t = start ? moveDate(*start, 'D', weekDays) : std::nullopt;
+        if (!t) return {};
+        const int w = static_cast<int>(dayOfWeek(*t));
+        return yyyymmddOf(moveDate(*t, 'D', mode == "1" ? 1 - w : 7 - w));
     }
-    return IncDateString(baseDate, "D", 7 * toInteger(n) + toInteger(offset));
+    const long long shift = 7LL * toInteger(n) + toInteger(offset);
+    return start ? yyyymmddOf(moveDate(*start, 'D', shift)) : std::string();
 }
 
 }  // namespace vyk

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
+#include <string_view>
 #include <vector>
 
 namespace vyk {
@@ -112,10 +114,14 @@ std::string nextWord(std::string_view s, std::size_t& pos) {
     return std::string(s.substr(start, pos - start));
 }
 
+// Words that end a table reference like a comma does: after them no alias can follow.
 bool endsTableReference(const std::string& word) {
+    static constexpr std::string_view kClauseWords[] = {
+        "LEFT", "RIGHT", "INNER", "FULL", "CROSS", "JOIN",  "WHERE",
+        "ON",   "ORDER", "GROUP", "HAVING", "UNION"};
     const std::string w = upper(word);
-    return w.empty() || w == "LEFT" || w == "RIGHT" || w == "INNER" || w == "WHERE" || w == "ON" ||
-           w.starts_with("WITH");
+    return w.empty() || w.starts_with("WITH") ||
+           std::find(std::begin(kClauseWords), std::end(kClauseWords), w) != std::end(kClauseWords);
 }
 
 std::string aliasAfter(std::string_view rest, const std::string& table) {

@@ -34,6 +34,17 @@ std::string trimmedText(std::string_view s) {
     return std::string(s);
 }
 
+// The semicolon-separated host list, each name trimmed; empty names (";;", a trailing ";",
+// blanks) are skipped.
+std::vector<std::string> hostNames(std::string list) {
+    std::vector<std::string> hosts;
+    while (!list.empty()) {
+        const std::string host = trimmedText(CutToken(list, ";"));
+        if (!host.empty()) hosts.push_back(host);
+    }
+    return hosts;
+}
+
 std::string upperText(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
@@ -151,18 +162,17 @@ bool TTolvaneIniC::load() {
     LoginCheck = ini.readString(tmc, "LoginCheck", "0");
     readWorkDLLPaths(ini, "C_PKG/");
 
-    std::string hosts =
-        trimmedText(ini.readString("Server Information", "ComputerName", "127.0.0.1"));
-    if (!hosts.empty() && hosts.back() == ';') hosts.pop_back();
+    const std::vector<std::string> hosts =
+        hostNames(ini.readString("Server Information", "ComputerName", "127.0.0.1"));
     if (hosts.empty()) {
         ErrorCode = "E;000016";
         return false;
     }
     const int port = ini.readInteger("Server Information", "ServerPort", 211);
-    const int count = NumToken(hosts, ";");
+    const int count = static_cast<int>(hosts.size());
     Servers = VarArrayCreate({0, 1, 0, count - 1});
     for (int i = 0; i < count; ++i) {
-        Servers.at(0, i) = Variant(GetToken(hosts, ";", i + 1));
+        Servers.at(0, i) = Variant(hosts[static_cast<std::size_t>(i)]);
         Servers.at(1, i) = Variant(port);
     }
     return true;

@@ -11,11 +11,18 @@ TTranslator::TTranslator(const std::string& libraryName)
         throw TranslatorError("Load Library " + libraryName + " Error!");
     gbToBig5_ = library_.entry<Entry>("GBtoBIG5");
     big5ToGb_ = library_.entry<Entry>("BIG5toGB");
+    gbToBig5Phrases_ = library_.entry<Entry>("GBtoBIG5Phrases");
+    big5ToGbPhrases_ = library_.entry<Entry>("BIG5toGBPhrases");
     getBig5Data_ = library_.entry<Entry>("GetBIG5Data");
     getGbData_ = library_.entry<Entry>("GetGBData");
     saveOrder_ = library_.entry<Entry>("SaveOrder");
     if (!gbToBig5_ || !big5ToGb_)
         throw TranslatorError("Get Library Procedure Address Error!");
+    // A library that cannot open its conversion tables refuses every text; finding out now
+    // keeps it from passing texts through unconverted as if they had been converted.
+    char probe[1];
+    if (gbToBig5_("", probe, 1) < 0 || big5ToGb_("", probe, 1) < 0)
+        throw TranslatorError("Library " + libraryName + " cannot open its conversion tables!");
 }
 
 std::string TTranslator::GBtoBIG5(const std::string& s) const
@@ -26,6 +33,16 @@ std::string TTranslator::GBtoBIG5(const std::string& s) const
 std::string TTranslator::BIG5toGB(const std::string& s) const
 {
     return call(big5ToGb_, s);
+}
+
+std::string TTranslator::GBtoBIG5Phrases(const std::string& s) const
+{
+    return call(gbToBig5Phrases_ ? gbToBig5Phrases_ : gbToBig5_, s);
+}
+
+std::string TTranslator::BIG5toGBPhrases(const std::string& s) const
+{
+    return call(big5ToGbPhrases_ ? big5ToGbPhrases_ : big5ToGb_, s);
 }
 
 std::string TTranslator::call(Entry entry, const std::string& s)

@@ -19,14 +19,20 @@ class TTranslator {
 public:
     static constexpr const char* kLibraryName = "Vylanguage.so";
 
-    // Loads the library (searched for as SharedLibrary does) and looks up its five entry points.
-    // Raises TranslatorError "Load Library %s Error!" or "Get Library Procedure Address Error!".
+    // Loads the library (searched for as SharedLibrary does) and looks up its entry points.
+    // Raises TranslatorError "Load Library %s Error!", "Get Library Procedure Address Error!"
+    // or, when the library cannot open its conversion tables, "Library %s cannot open its
+    // conversion tables!".
     explicit TTranslator(const std::string& libraryName = kLibraryName);
 
-    // UTF-8 text in, converted UTF-8 text out. A missing entry point or a conversion the
-    // library refuses leaves the text unchanged.
+    // UTF-8 text in, converted UTF-8 text out, one character at a time (for values). A missing
+    // entry point or a conversion the library refuses leaves the text unchanged.
     std::string GBtoBIG5(const std::string& s) const;
     std::string BIG5toGB(const std::string& s) const;
+    // The same by phrase (for program texts); a library without "GBtoBIG5Phrases" and
+    // "BIG5toGBPhrases" converts them character by character.
+    std::string GBtoBIG5Phrases(const std::string& s) const;
+    std::string BIG5toGBPhrases(const std::string& s) const;
 
     // The remaining entry points: null when the library does not export them.
     bool hasGetBIG5Data() const { return getBig5Data_ != nullptr; }
@@ -40,6 +46,8 @@ private:
     SharedLibrary library_;
     Entry gbToBig5_ = nullptr;
     Entry big5ToGb_ = nullptr;
+    Entry gbToBig5Phrases_ = nullptr;
+    Entry big5ToGbPhrases_ = nullptr;
     Entry getBig5Data_ = nullptr;
     Entry getGbData_ = nullptr;
     Entry saveOrder_ = nullptr;

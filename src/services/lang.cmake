@@ -5,9 +5,19 @@
 pkg_check_modules(OPENCC REQUIRED IMPORTED_TARGET opencc)
 add_library(Vylanguage SHARED ${CMAKE_CURRENT_SOURCE_DIR}/vylanguage/Vylanguage.cpp)
 set_target_properties(Vylanguage PROPERTIES PREFIX "" OUTPUT_NAME "Vylanguage"
-  CXX_VISIBILITY_PRESET hidden)
-target_link_libraries(Vylanguage PRIVATE vyk_platform PkgConfig::OPENCC)
+  CXX_VISIBILITY_PRESET hidden NO_SONAME ON)
+target_link_libraries(Vylanguage PRIVATE vyk_platform PkgConfig::OPENCC ${CMAKE_DL_LIBS})
 install(TARGETS Vylanguage LIBRARY DESTINATION lib)
+# Its character-by-character OpenCC configurations go to the folder "vylanguage" beside it; the
+# tables they name come from the system's OpenCC data.
+set(VYLANGUAGE_CONFIGS ${CMAKE_CURRENT_SOURCE_DIR}/vylanguage/s2tw-chars.json
+  ${CMAKE_CURRENT_SOURCE_DIR}/vylanguage/tw2s-chars.json)
+add_custom_command(TARGET Vylanguage POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_FILE_DIR:Vylanguage>/vylanguage
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${VYLANGUAGE_CONFIGS}
+          $<TARGET_FILE_DIR:Vylanguage>/vylanguage
+  COMMENT "Copying the conversion configurations")
+install(FILES ${VYLANGUAGE_CONFIGS} DESTINATION lib/vylanguage)
 
 add_library(vyk_lang STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/DesignType.h

@@ -67,6 +67,71 @@ TEST(CodeConverter, SetUpsWithoutTextConversionLeaveTextsAlone)
     }
 }
 
+// A simplified interface over a traditional database: what the database gave keeps its text on
+// the way back, even where no character conversion could restore it (one simplified character
+// stands for several traditional ones); what the user typed converts character by character.
+TEST(CodeConverter, DatabaseValuesShownAndSentBackKeepTheirText)
+{
+    TCodeConverter c(nullptr, setUp("950", "936", "950", 4, 1), VYLANGUAGE_PATH);
+    const struct {
+        const char* stored;
+        const char* shown;
+    } cases[] = {
+        {"周記五金行", "周记五金行"},
+        {"范氏塑膠", "范氏塑胶"},  // 范 would go back as 範
+        {"台中精密", "台中精密"},  // 台 would go back as 臺
+        {"沖床", "冲床"},          // 冲 would go back as 衝
+        {"范本  ", "范本  "},      // a padded value, also read back trimmed below
+    };
+    for (const auto& v : cases) {
+        SCOPED_TRACE(v.stored);
+        EXPECT_EQ(c.ConvertDataString(v.stored), Variant(v.shown));
+        EXPECT_EQ(c.RecoverDataString(v.shown), Variant(v.stored));
+    }
+    EXPECT_EQ(c.RecoverDataString("范本"), Variant("范本"));
+
+    // A pick-list row, shown and sent back as a whole, and legacy bytes in the database's page.
+    const Variant row = vyk::VarArrayOf({"S01", "范氏塑膠", 3});
+    EXPECT_EQ(c.RecoverDataString(c.ConvertDataString(row)), vyk::VarArrayOf({"S01", "范氏塑膠", "3"}));
+    const vyk::ByteString big5{vyk::encodeLegacy("沖床", 950)};
+    EXPECT_EQ(c.RecoverDataString(c.ConvertDataString(big5)), Variant(big5));
+
+    // Typed, never shown: one character at a time, no phrase table.
+    EXPECT_EQ(c.RecoverDataString("周记"), Variant("周記"));
+    EXPECT_EQ(c.RecoverDataString("冲压"), Variant("衝壓"));
+}
+
+// A character the target code page lacks cannot travel as legacy bytes: it still becomes "?", but
+// the alert log names it, one line per text.
+TEST(CodeConverter, CharactersWithoutCounterpartAreWrittenToTheAlertLog)
+{
+    QTemporaryDir dir;
+    QFile registry(dir.path() + "/registry.ini");
+    ASSERT_TRUE(registry.open(QIODevice::WriteOnly));
+    registry.write(("[Software\\Vyk\\Tolvane]\nClientPath=" + dir.path() + "/client\n").toUtf8());
+    registry.close();
+    setenv("VYK_REGISTRY", registry.fileName().toUtf8().constData(), 1);
+
+    TCodeConverter c(nullptr, kBig5Interface, VYLANGUAGE_PATH);
+    const Variant shown = c.ConvertDataString(vyk::ByteString{vyk::encodeLegacy("蛋白酶钎焊", 936)});
+    const std::string lost = vyk::encodeLegacy("蛋白", 950) + "??" + vyk::encodeLegacy("焊", 950);
+    EXPECT_EQ(shown, Variant(vyk::ByteString{lost}));
+    EXPECT_EQ(c.ConvertDataString(vyk::ByteString{vyk::encodeLegacy("检验", 936)}),
+              Variant(vyk::ByteString{vyk::encodeLegacy("檢驗", 950)}));
+
+    const QDir logs(dir.path() + "/client/Log");
+    const QStringList files = logs.entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    QFile log(logs.filePath(files.front()));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.front().contains(QStringLiteral("酶"))) << lines.front().toStdString();
+    EXPECT_TRUE(lines.front().contains(QStringLiteral("釺"))) << lines.front().toStdString();
+    EXPECT_TRUE(lines.front().contains(QStringLiteral("蛋白酶釺焊"))) << lines.front().toStdString();
+    unsetenv("VYK_REGISTRY");
+}
+
 TEST(CodeConverter, StrTransCodeConvertsArraysElementByElement)
 {
     TCodeConverter c(nullptr, kBig5Interface, VYLANGUAGE_PATH);

@@ -135,6 +135,34 @@ TEST(DoTranslate, RangePanelsAndAlignedGridsOfTheClientControls)
     EXPECT_EQ(grid->CellFont(0, 0).family(), "SimSun");
 }
 
+// The entries of a range panel are condition values: they follow the database conversion, not the
+// interface one, and go back to the database as the text they came with.
+TEST(DoTranslate, RangePanelEntriesAreConvertedAsDatabaseValues)
+{
+    const struct {
+        const char* name;
+        CodePageSettings settings;
+        const char* entry;
+        const char* shown;
+    } cases[] = {
+        {"traditional interface and database", {"950", "950", "950", 2, 0}, "台中精密", "台中精密"},
+        {"traditional interface, simplified database", setUp("950", "950", 2), "著名厂商",
+         "著名廠商"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TForm form;
+        auto* panel = new TSelectPanel(&form, &form);
+        panel->SetCaption("厂商编号");
+        panel->SetItems({QString("A01\t") + c.entry});
+        TCodeConverter conv(&form, c.settings, VYLANGUAGE_PATH);
+        conv.DoTranslate(&form);
+        EXPECT_EQ(panel->Caption(), "廠商編號");
+        EXPECT_EQ(panel->Items(), QStringList({QString("A01\t") + c.shown}));
+        EXPECT_EQ(conv.RecoverDataString(c.shown), vyk::Variant(c.entry));
+    }
+}
+
 TEST(VyCodeMessageDlg, ShowsOverTheOwnerFormAndAnswersTheModalResult)
 {
     struct Case {

@@ -5,6 +5,9 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <string>
 
 using vyk::TTranslator;
@@ -19,6 +22,33 @@ TEST(Translator, FindsTheLibraryByNameAndConvertsBothWays)
     EXPECT_EQ(t.GBtoBIG5("软件"), "軟件");
     EXPECT_EQ(t.GBtoBIG5("ABC-123 "), "ABC-123 ");
     EXPECT_EQ(t.GBtoBIG5(""), "");
+}
+
+// Values convert one character at a time: no phrase table rewrites a word (周记 is not 週記, 头发
+// not 頭髮), so a value converts the same wherever it stands in a text.
+TEST(Translator, ValuesConvertCharacterByCharacter)
+{
+    TTranslator t(VYLANGUAGE_PATH);
+    const struct {
+        const char* gb;
+        const char* big5;
+    } cases[] = {
+        {"周记五金行", "周記五金行"},
+        {"头发", "頭發"},
+        {"干燥", "幹燥"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gb);
+        EXPECT_EQ(t.GBtoBIG5(c.gb), c.big5);
+        for (std::size_t at = 0; at < std::string(c.gb).size(); at += 3)  // each character alone
+            EXPECT_EQ(t.GBtoBIG5(std::string(c.gb).substr(at, 3)), std::string(c.big5).substr(at, 3));
+    }
+    EXPECT_EQ(t.BIG5toGB("著作"), "着作");  // the phrase table would keep 著作
+    EXPECT_EQ(t.BIG5toGB("周記五金行"), "周记五金行");
+    // Program texts are converted by phrase where the phrase decides the character.
+    EXPECT_EQ(t.GBtoBIG5Phrases("头发"), "頭髮");
+    EXPECT_EQ(t.GBtoBIG5Phrases("备注"), "備註");
+    EXPECT_EQ(t.BIG5toGBPhrases("著作"), "著作");
 }
 
 TEST(Translator, LongTextsConvertCompletely)
@@ -47,6 +77,22 @@ TEST(Translator, LoadFailuresRaiseTheirMessages)
         FAIL() << "bound a library without GBtoBIG5";
     } catch (const TranslatorError& e) {
         EXPECT_STREQ(e.what(), "Get Library Procedure Address Error!");
+    }
+}
+
+// A copy of the library without the configurations beside it cannot convert: the translator
+// refuses it instead of passing texts through unconverted.
+TEST(Translator, LibraryWithoutItsConversionTablesIsRefused)
+{
+    QTemporaryDir dir;
+    const QString copy = dir.filePath("Vylanguage.so");
+    ASSERT_TRUE(QFile::copy(VYLANGUAGE_PATH, copy));
+    try {
+        TTranslator t(copy.toStdString());
+        FAIL() << "bound a library that cannot convert";
+    } catch (const TranslatorError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Library " + copy.toStdString() + " cannot open its conversion tables!");
     }
 }
 

@@ -52,6 +52,51 @@ TEST(IniFile, ValuesAreTakenWhole) {
     EXPECT_EQ(ini.firstBadLine(), 0);
 }
 
+// Lines that must not turn into entries: a comment stays a comment however long it is, and only
+// "=" separates a name from its value.
+TEST(IniFile, CommentsAndColonLinesNeverBecomeEntries) {
+    const std::string filler(198, 'x');
+    const struct {
+        const char* name;
+        std::string line;
+        std::size_t entries;  // of the section, with the real ComputerName and ServerPort
+    } cases[] = {
+        {"long ; comment", ";" + filler + "ComputerName=evil", 2},
+        {"long # comment", "#" + filler + "ComputerName=evil", 2},
+        {"indented long comment", "   ;" + filler + filler + "ComputerName=evil", 2},
+        {"colon separator", "ComputerName: evil", 2},
+        {"colon inside the name", "ComputerName:x=evil", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        IniFile ini;
+        ini.parse("[Server Information]\nComputerName=real\n" + c.line + "\nServerPort=211\n");
+        EXPECT_EQ(ini.readString("Server Information", "ComputerName", ""), "real");
+        EXPECT_EQ(ini.entries("Server Information").size(), c.entries);
+        EXPECT_EQ(ini.readInteger("Server Information", "ServerPort", 0), 211);
+    }
+}
+
+// One pair of matching quotes around a value is dropped, as profile readers do.
+TEST(IniFile, OnePairOfSurroundingQuotesIsStripped) {
+    const std::string longValue = "\"" + std::string(300, 'p') + "\"";
+    IniFile ini;
+    ini.parse("[S]\ndouble=\"10.0.0.9\"\nsingle='a b'\nnested=\"\"x\"\"\nlone=\"x\n"
+              "mixed=\"x'\ninner=a\"b\"c\nquote=\"\nempty=\"\"\nlong=" + longValue + "\n");
+    const struct {
+        const char* key;
+        std::string expected;
+    } cases[] = {
+        {"double", "10.0.0.9"}, {"single", "a b"},   {"nested", "\"x\""}, {"lone", "\"x"},
+        {"mixed", "\"x'"},      {"inner", "a\"b\"c"}, {"quote", "\""},      {"empty", ""},
+        {"long", std::string(300, 'p')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(ini.readString("S", c.key, "?"), c.expected);
+    }
+}
+
 TEST(IniFile, MalformedLinesAreSkippedAndTheRestRead) {
     IniFile ini;
     ini.parse("[A]\nk1=v1\nthis line has no equals\n[B\nk2=v2\n");

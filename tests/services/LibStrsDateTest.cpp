@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+#include <limits>
 #include <string>
 
 namespace vyk {
@@ -121,6 +124,46 @@ TEST(LibStrsDates, UpdateDateRules) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(UpdateDate(c.base, c.n, c.unit, c.mode, c.offset), c.expected);
+    }
+}
+
+// Arithmetic far beyond the calendar must not wrap round into a plausible date: years 1 to 9999
+// are writable, everything else gives the empty result.
+TEST(LibStrsDates, ExtremeArgumentsGiveTheEmptyResult) {
+    const struct {
+        const char* name;
+        std::string result;
+        const char* expected;
+    } cases[] = {
+        {"years INT_MAX", IncDateString(Variant("20240131"), "Y", INT_MAX), ""},
+        {"years INT_MIN", IncDateString(Variant("20240131"), "Y", INT_MIN), ""},
+        {"months INT_MAX", IncDateString(Variant("20240131"), "M", INT_MAX), ""},
+        {"months INT_MIN", IncDateString(Variant("20240131"), "M", INT_MIN), ""},
+        {"days INT_MAX", IncDateString(Variant("20240131"), "D", INT_MAX), ""},
+        {"days INT_MIN", IncDateString(Variant("20240131"), "D", INT_MIN), ""},
+        {"last writable year", IncDateString(Variant("20240131"), "Y", 7975), "99990131"},
+        {"one year beyond", IncDateString(Variant("20240131"), "Y", 7976), ""},
+        {"before year 1", IncDateString(Variant("00010101"), "D", -1), ""},
+        {"huge day number as date", IncDateString(Variant(DateTime{1e15}), "D", 0), ""},
+        {"weeks INT_MAX", UpdateDate("20240515", "2147483647", "0", "0", "0"), ""},
+        {"week rule INT_MAX", UpdateDate("20240515", "2147483647", "0", "1", "0"), ""},
+        {"offset INT_MAX", UpdateDate("20240515", "0", "0", "0", "2147483647"), ""},
+        {"weeks and offset cancel", UpdateDate("20240515", "1", "0", "0", "-7"), "20240515"},
+        {"months INT_MAX by rule", UpdateDate("20240515", "2147483647", "1", "0", "0"), ""},
+        {"month text INT_MIN", UpdateDate("202405", "-2147483648", "1", "0", "0"), ""},
+        {"date of 1e15 days", DateToString(DateTime{1e15}, 1, "/"), ""},
+        {"date of -1e15 days", DateToString(DateTime{-1e15}, 1, "/"), ""},
+        {"date of NaN", DateToString(DateTime{std::nan("")}, 1, "/"), ""},
+        {"date of infinity",
+         DateToString(DateTime{std::numeric_limits<double>::infinity()}, 1, "/"), ""},
+        {"month of 1e15 days", MonthToString(DateTime{1e15}, 1, "/"), ""},
+        {"month of NaN", MonthToString(DateTime{std::nan("")}, 1, "/"), ""},
+        {"last day", DateToString(TransDateIn("99991231"), 1, "/"), "9999/12/31"},
+        {"first day", DateToString(TransDateIn("00010101"), 1, "/"), "0001/01/01"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.result, c.expected);
     }
 }
 

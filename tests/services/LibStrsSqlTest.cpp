@@ -135,6 +135,24 @@ TEST(MakeBasePower, ConditionPerTableOccurrenceWithItsAlias) {
     }
 }
 
+// JOIN, ORDER BY, GROUP BY and the other clause words end a table reference as a comma does, so
+// the word before them is the table's alias.
+TEST(MakeBasePower, ClauseWordsAfterAnAliasEndTheTableReference) {
+    const Variant p = powers({"PURMA PURMA.MA001='S01'"});
+    for (const char* follower : {"JOIN $$MOCTJ M ON M.TJ004=B.MA001", "join $$MOCTJ M ON 1=1",
+                                 "ORDER BY B.MA001", "GROUP BY B.MA001", "HAVING COUNT(*)>1",
+                                 "FULL OUTER JOIN $$MOCTJ M ON 1=1", "CROSS JOIN $$MOCTJ M",
+                                 "UNION SELECT * FROM $$MOCTI"}) {
+        SCOPED_TRACE(follower);
+        const std::string sql = std::string("SELECT * FROM $$PURMA B ") + follower;
+        EXPECT_EQ(MakeBasePower(p, "COMP", sql, ""),
+                  "( ( B.MA001='S01' )  or (B.MA001 is null))");
+    }
+    // A clause word right after the table leaves the table's own name as its alias.
+    EXPECT_EQ(MakeBasePower(p, "COMP", "SELECT * FROM $$PURMA ORDER BY MA001", ""),
+              "( ( PURMA.MA001='S01' )  or (PURMA.MA001 is null))");
+}
+
 TEST(MakeBasePower, BadPermissionArraysGiveNothing) {
     EXPECT_EQ(MakeBasePower(Variant(), "DB", "SELECT * FROM $$PURMA", ""), "");
     EXPECT_EQ(MakeBasePower(VarArrayOf({"x"}), "DB", "SELECT * FROM $$PURMA", ""), "");

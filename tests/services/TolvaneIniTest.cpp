@@ -125,6 +125,23 @@ TEST_F(ClientConfig, RegistryAndServerListFailures) {
     EXPECT_EQ(ini.ErrorCode, "E;000016");
 }
 
+// Host names are trimmed and empty ones skipped; a list of nothing but separators names no server.
+TEST_F(ClientConfig, HostListSkipsEmptyNames) {
+    registry("ClientPath=" + root_ + "c\n");
+    write("c/TolvaneC.ini", "[Server Information]\nComputerName=\" host1 ;; ;host2 ;\"\n");
+    {
+        const TTolvaneIniC ini;
+        ASSERT_TRUE(ini.loaded());
+        ASSERT_EQ(VarArrayHighBound(ini.Servers, 2), 1);
+        EXPECT_EQ(ini.Servers.at(0, 0), Variant("host1"));
+        EXPECT_EQ(ini.Servers.at(0, 1), Variant("host2"));
+    }
+    write("c/TolvaneC.ini", "[Server Information]\nComputerName=;;;\n");
+    const TTolvaneIniC ini;
+    EXPECT_FALSE(ini.loaded());
+    EXPECT_EQ(ini.ErrorCode, "E;000016");
+}
+
 TEST_F(ClientConfig, MalformedProfileLinesKeepTheRest) {
     registry("ClientPath=" + root_ + "c\n");
     write("c/TolvaneC.ini",

@@ -5,27 +5,43 @@
 
 #include <opencc/opencc.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace {
 
-// Configurations: "s2tw" maps simplified characters to the traditional forms used in Taiwan,
-// which are the forms BIG5 encodes (裡, 為, 線 rather than the OpenCC standard 裏, 爲, 綫);
-// "tw2s" is its inverse, giving GB2312 simplified characters. Both work character by character
-// on purpose: the phrase variants (s2twp, tw2sp) replace mainland words by Taiwan words
-// (软件 -> 軟體), which would make condition values no longer match the stored data.
-constexpr const char* kToTraditional = "s2tw.json";
-constexpr const char* kToSimplified = "tw2s.json";
+// The four conversions. Values use our own configurations, shipped in the folder "vylanguage"
+// beside this library: simplified to the traditional characters of Taiwan (the forms BIG5
+// encodes: 裡, 為, 線 rather than 裏, 爲, 綫) and back, with OpenCC's character tables only, so
+// every character converts the same wherever it stands: a value keeps one predictable form
+// (周记 -> 周記, never the phrase 週記) and a condition value converts like the stored text it
+// names. Program texts read better with the phrase tables of OpenCC's own "s2tw" and "tw2s"
+// (备注 -> 備註, 头发 -> 頭髮), which nothing compares with stored data.
+enum Conversion { kToTraditional, kToSimplified, kPhrasesToTraditional, kPhrasesToSimplified };
 
-// One converter per direction for the life of the process; opened on first use. A failed open
-// is remembered so each call does not retry the file system.
-opencc_t converter(const char* config)
+std::string shippedConfig(const char* config)
 {
-    static opencc_t toTraditional = opencc_open(kToTraditional);
-    static opencc_t toSimplified = opencc_open(kToSimplified);
-    return std::strcmp(config, kToTraditional) == 0 ? toTraditional : toSimplified;
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&shippedConfig), &info) == 0 || !info.dli_fname)
+        return config;
+    return (std::filesystem::path(info.dli_fname).parent_path() / "vylanguage" / config).string();
+}
+
+// One converter per conversion for the life of the process; opened on first use. A failed open
+// is remembered so each call does not retry the file system.
+opencc_t converter(Conversion conversion)
+{
+    static const opencc_t handles[] = {
+        opencc_open(shippedConfig("s2tw-chars.json").c_str()),
+        opencc_open(shippedConfig("tw2s-chars.json").c_str()),
+        opencc_open("s2tw.json"),
+        opencc_open("tw2s.json"),
+    };
+    return handles[conversion];
 }
 
 bool isOpen(opencc_t handle)
@@ -43,11 +59,11 @@ int deliver(const std::string& result, char* out, int outSize)
     return static_cast<int>(result.size());
 }
 
-bool convert(const char* config, const char* text, std::string& result)
+bool convert(Conversion conversion, const char* text, std::string& result)
 {
     if (!text)
         return false;
-    opencc_t handle = converter(config);
+    opencc_t handle = converter(conversion);
     if (!isOpen(handle))
         return false;
     char* converted = opencc_convert_utf8(handle, text, std::strlen(text));
@@ -58,17 +74,19 @@ bool convert(const char* config, const char* text, std::string& result)
     return true;
 }
 
-int convertWith(const char* config, const char* text, char* out, int outSize)
+int convertWith(Conversion conversion, const char* text, char* out, int outSize)
 {
     std::string result;
-    return convert(config, text, result) ? deliver(result, out, outSize) : -1;
+    return convert(conversion, text, result) ? deliver(result, out, outSize) : -1;
 }
 
 // The converted text in the code page's bytes; characters the code page lacks become '?'.
-int encodeWith(const char* config, int codePage, const char* text, char* out, int outSize)
+int encodeWith(Conversion conversion, int codePage, const char* text, char* out, int outSize)
 {
     std::string result;
-    return convert(config, text, result) ? deliver(vyk::encodeLegacy(result, codePage), out, outSize) : -1;
+    if (!convert(conversion, text, result))
+        return -1;
+    return deliver(vyk::encodeLegacy(result, codePage), out, outSize);
 }
 
 }  // namespace
@@ -83,6 +101,16 @@ __attribute__((visibility("default"))) int GBtoBIG5(const char* text, char* out,
 __attribute__((visibility("default"))) int BIG5toGB(const char* text, char* out, int outSize)
 {
     return convertWith(kToSimplified, text, out, outSize);
+}
+
+__attribute__((visibility("default"))) int GBtoBIG5Phrases(const char* text, char* out, int outSize)
+{
+    return convertWith(kPhrasesToTraditional, text, out, outSize);
+}
+
+__attribute__((visibility("default"))) int BIG5toGBPhrases(const char* text, char* out, int outSize)
+{
+    return convertWith(kPhrasesToSimplified, text, out, outSize);
 }
 
 __attribute__((visibility("default"))) int GetBIG5Data(const char* text, char* out, int outSize)
