@@ -16,7 +16,7 @@ using TBandAfterPrint = std::function<void(TQRBand* band, bool printed, int stre
 // A horizontal strip of the report holding printable controls (its QObject children).
 class TQRBand : public QObject {
     Q_OBJECT
-    Q_PROPERTY(int BandType READ bandType WRITE setBandType)
+    Q_PROPERTY(BandType BandType READ bandType WRITE setBandType)
     Q_PROPERTY(int Height READ height WRITE setHeight)
     Q_PROPERTY(int Tag READ tag WRITE setTag)
     Q_PROPERTY(QString Hint READ hint WRITE setHint)
@@ -30,8 +30,8 @@ public:
 
     explicit TQRBand(int type = Detail, QObject* parent = nullptr);
 
-    int bandType() const { return type_; }
-    void setBandType(int t) { type_ = t; }
+    BandType bandType() const { return type_; }
+    void setBandType(int t) { type_ = static_cast<BandType>(t); }
     int height() const { return height_; }
     void setHeight(int h) { height_ = h; }
     int tag() const { return tag_; }
@@ -52,7 +52,7 @@ public:
 
 private:
     friend class TQRChildBand;
-    int type_;
+    BandType type_;
     int height_ = 40;
     int tag_ = 0;
     QString hint_;

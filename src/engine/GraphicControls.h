@@ -28,13 +28,17 @@ private:
 
 class TQRShape : public TQRPrintable {
     Q_OBJECT
-    Q_PROPERTY(int Shape READ shape WRITE setShape)
+    Q_PROPERTY(ShapeKind Shape READ shape WRITE setShape)
     Q_PROPERTY(int PenWidth READ penWidth WRITE setPenWidth)
     Q_PROPERTY(QColor BrushColor READ brushColor WRITE setBrushColor)
 public:
+    // Written into layouts by these names.
+    enum ShapeKind { Rectangle = 0, Circle = 1, HorLine = 2, VertLine = 3, RoundRect = 4 };
+    Q_ENUM(ShapeKind)
+
     explicit TQRShape(QObject* parent = nullptr) : TQRPrintable(parent) {}
-    int shape() const { return shape_; }
-    void setShape(int s) { shape_ = s; }
+    ShapeKind shape() const { return shape_; }
+    void setShape(int s) { shape_ = static_cast<ShapeKind>(s); }
     int penWidth() const { return penWidth_; }
     void setPenWidth(int w) { penWidth_ = w; }
     QColor brushColor() const { return brushColor_; }
@@ -42,7 +46,7 @@ public:
     void prepareItems(TPrintContext& context, std::vector<TPageItem>& out) override;
 
 private:
-    int shape_ = 0;  // TPageItem::ShapeKind, a rectangle
+    ShapeKind shape_ = Rectangle;
     int penWidth_ = 1;
     QColor brushColor_;
 };

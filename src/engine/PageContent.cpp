@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QTextOption>
 
+#include "engine/GraphicControls.h"
+
 QFont fontAt96Dpi(const QFont& font)
 {
     // Pixel sizes follow the painter's scale on every device, including picture playback on a
@@ -44,10 +46,10 @@ void drawShape(const TPageItem& item, QPainter& painter)
     painter.setBrush(item.graphic->brush);
     const QRectF& r = item.rect;
     switch (item.graphic->shape) {
-    case TPageItem::Circle: painter.drawEllipse(r); break;
-    case TPageItem::HorLine: painter.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y())); break;
-    case TPageItem::VertLine: painter.drawLine(QPointF(r.center().x(), r.top()), QPointF(r.center().x(), r.bottom())); break;
-    case TPageItem::RoundRect: painter.drawRoundedRect(r, 8, 8); break;
+    case TQRShape::Circle: painter.drawEllipse(r); break;
+    case TQRShape::HorLine: painter.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y())); break;
+    case TQRShape::VertLine: painter.drawLine(QPointF(r.center().x(), r.top()), QPointF(r.center().x(), r.bottom())); break;
+    case TQRShape::RoundRect: painter.drawRoundedRect(r, 8, 8); break;
     default: painter.drawRect(r); break;
     }
     painter.setBrush(Qt::NoBrush);

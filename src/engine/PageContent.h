@@ -17,7 +17,7 @@ class QPainter;
 struct TPageGraphic {
     QImage image;
     bool stretchImage = false;
-    int shape = 0;
+    int shape = 0;  // TQRShape::ShapeKind
     QPen pen;
     QBrush brush;
     std::vector<QRectF> bars;  // barcode modules, in sheet dots
@@ -27,7 +27,6 @@ struct TPageGraphic {
 // Kept small: a stored sheet holds hundreds of these.
 struct TPageItem {
     enum Kind : unsigned char { Text, Image, Shape, Bars };
-    enum ShapeKind { Rectangle = 0, Circle = 1, HorLine = 2, VertLine = 3, RoundRect = 4 };
 
     Kind kind = Text;
     bool wordWrap = false;
