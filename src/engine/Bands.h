@@ -66,10 +66,14 @@ class TQRGroup : public TQRBand {
     Q_OBJECT
     Q_PROPERTY(QString Expression READ expression WRITE setExpression)
     Q_PROPERTY(QObject* FooterBand READ footerBandObject)
+    Q_PROPERTY(bool KeepWithFirstDetail READ keepWithFirstDetail WRITE setKeepWithFirstDetail)
 public:
     explicit TQRGroup(QObject* parent = nullptr) : TQRBand(GroupHeader, parent) {}
     QString expression() const { return expression_; }
     void setExpression(const QString& e) { expression_ = e; }
+    // When set, the header starts a new page unless its first detail line fits below it.
+    bool keepWithFirstDetail() const { return keepWithFirstDetail_; }
+    void setKeepWithFirstDetail(bool v) { keepWithFirstDetail_ = v; }
     TQRBand* footerBand() const { return footer_; }
     void setFooterBand(TQRBand* f) { footer_ = f; }
     QObject* footerBandObject() const;
@@ -77,18 +81,24 @@ public:
 private:
     QString expression_;
     TQRBand* footer_ = nullptr;
+    bool keepWithFirstDetail_ = false;
 };
 
 class TQRChildBand : public TQRBand {
     Q_OBJECT
     Q_PROPERTY(QObject* ParentBand READ parentBandObject)
+    Q_PROPERTY(bool KeepWithParent READ keepWithParent WRITE setKeepWithParent)
 public:
     explicit TQRChildBand(QObject* parent = nullptr) : TQRBand(Child, parent) {}
     TQRBand* parentBand() const { return parentBand_; }
+    // When set, the parent starts a new page unless this band fits below it.
+    bool keepWithParent() const { return keepWithParent_; }
+    void setKeepWithParent(bool v) { keepWithParent_ = v; }
     // Links this band as the child of p (replacing p's former child).
     void setParentBand(TQRBand* p);
     QObject* parentBandObject() const;
 
 private:
     TQRBand* parentBand_ = nullptr;
+    bool keepWithParent_ = false;
 };

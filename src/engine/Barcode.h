@@ -48,9 +48,9 @@ public:
 
     TBarcodeInvalidChar onInvalidChar;
 
-    // The text with every character the type cannot encode replaced through the hook (dropped
-    // without a hook).
-    QString encodableText(const QString& text);
+    // The text with every character the type cannot encode replaced through the hook; without a
+    // hook such characters are left out and collected in dropped.
+    QString encodableText(const QString& text, QString* dropped = nullptr);
     void prepareItems(TPrintContext& context, std::vector<TPageItem>& out) override;
 
 private:

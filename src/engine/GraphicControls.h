@@ -19,8 +19,11 @@ public:
     bool stretch() const { return stretch_; }
     void setStretch(bool v) { stretch_ = v; }
     void prepareItems(TPrintContext& context, std::vector<TPageItem>& out) override;
+    double measureBottom(TPrintContext& context) override;
 
 private:
+    QSizeF printedSize() const;
+
     QImage picture_;
     bool autoSize_ = false;
     bool stretch_ = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <type_traits>
 #include <vector>
 #include <QBrush>
 #include <QColor>
@@ -30,6 +31,7 @@ struct TPageItem {
 
     Kind kind = Text;
     bool wordWrap = false;
+    bool stretches = false;    // a word-wrapping text that grows its band; may split across pages
     int alignment = 0;         // Qt::Alignment flags
     QRgb color = 0xff000000;   // text and bar colour
     QRgb background = 0;       // fully transparent: no background
@@ -38,8 +40,17 @@ struct TPageItem {
     QFont font;
     std::shared_ptr<TPageGraphic> graphic;
 
+    TPageItem() = default;
+    TPageItem(const TPageItem&) = default;
+    TPageItem& operator=(const TPageItem&) = default;
+    // QFont's move is not noexcept; without these a growing item vector would copy every item.
+    TPageItem(TPageItem&&) noexcept = default;
+    TPageItem& operator=(TPageItem&&) noexcept = default;
+    ~TPageItem() = default;
+
     TPageGraphic& graphics();
 };
+static_assert(std::is_nothrow_move_constructible_v<TPageItem>);
 
 // The computed content of one sheet: its size and its items in drawing order.
 struct TPageContent {
@@ -51,5 +62,4 @@ struct TPageContent {
 // Draws the content with the painter's current transform; the caller scales from 96-dpi dots
 // to its device. Fonts are drawn in 96-dpi pixels so that text keeps its size when scaled.
 void drawPageContent(const TPageContent& page, QPainter& painter);
-void drawPageItem(const TPageItem& item, QPainter& painter);
 QFont fontAt96Dpi(const QFont& font);

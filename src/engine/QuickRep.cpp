@@ -86,6 +86,7 @@ bool TQuickRep::generate()
             lastError_ = QStringLiteral("Report cancelled");
             return false;
         }
+        lastError_ = generator.problems();  // what printed differently from the layout
         return true;
     } catch (const std::exception& e) {
         // Half a report is worse than none: the store is emptied with the error kept.

@@ -104,7 +104,8 @@ public:
     int pageNumber() const { return pageNumber_; }
 
     // Generates all pages into the page store. False with lastError() when the run failed or
-    // before-print cancelled it.
+    // before-print cancelled it; true with lastError() naming what printed differently from
+    // the layout (a clipped band, a value a barcode cannot encode), empty when nothing did.
     bool generate();
     // Generates, then hands the page store to the preview event.
     bool preview();
