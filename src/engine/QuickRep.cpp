@@ -106,14 +106,3 @@ bool TQuickRep::preview()
         onPreview(this, printer_);
     return true;
 }
-
-bool TQuickRep::print(QPrinter& printer)
-{
-    if (!generate())
-        return false;
-    if (!printer_->print(printer)) {
-        lastError_ = printer_->lastError();
-        return false;
-    }
-    return true;
-}

@@ -11,7 +11,6 @@
 class TDataSetLike;
 class TQRBand;
 class TQRPrinter;
-class QPrinter;
 
 // The report: dataset binding, page description, options, bands (its TQRBand children, in
 // creation order) and the events of a print run. Generation fills its page store.
@@ -109,8 +108,6 @@ public:
     bool generate();
     // Generates, then hands the page store to the preview event.
     bool preview();
-    // Generates, then prints the pages on the printer.
-    bool print(QPrinter& printer);
     QString lastError() const { return lastError_; }
 
     std::function<void(TQuickRep*, bool& printReport)> onBeforePrint;
