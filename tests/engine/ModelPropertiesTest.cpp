@@ -45,8 +45,9 @@ TEST(ModelProperties, WrittenByNameReadsBack)
         {text, "DictionaryText", QString("1=是;2=否")}, {text, "AutoStretch", true},
         {expr, "Expression", QString("PAGENUMBER")},
         {barcode, "DataField", QString("TJ001")}, {barcode, "TextShow", 0},
-        {barcode, "TextPosition", 2},    {barcode, "AutoWidth", true},
-        {barcode, "BarcodeType", 7},
+        {barcode, "TextPosition", QVariant::fromValue(TVyQRDBBarcode::AboveRight)},
+        {barcode, "AutoWidth", true},
+        {barcode, "BarcodeType", QVariant::fromValue(TVyQRDBBarcode::Interleaved2of5)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.object->metaObject()->className()) + "." + c.property);
@@ -88,6 +89,7 @@ TEST(ModelProperties, EnumerationsAreWrittenByTheirValuesNames)
     TQuickRep rep;
     auto* band = new TQRBand(TQRBand::Detail, &rep);
     auto* shape = new TQRShape(band);
+    auto* barcode = new TVyQRDBBarcode(band);
     struct Case {
         QObject* object;
         const char* property;
@@ -103,6 +105,8 @@ TEST(ModelProperties, EnumerationsAreWrittenByTheirValuesNames)
         {&rep, "PaperSize", "Quarto", 15},
         {band, "BandType", "GroupFooter", TQRBand::GroupFooter},
         {shape, "Shape", "Circle", TQRShape::Circle},
+        {barcode, "BarcodeType", "EAN", 12},
+        {barcode, "TextPosition", "AboveRight", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.property) + " = " + c.name);
