@@ -87,7 +87,7 @@ Server& server()
     return s;
 }
 
-// A blocking loopback echo: reads a length-prefixed frame and writes it back.
+// A blocking loopback echo: reads a length-prefixed frame and writes it back with one send.
 struct EchoPeer {
     EchoPeer()
     {
@@ -105,13 +105,14 @@ struct EchoPeer {
             const int one = 1;
             ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
             char header[4];
-            std::string body;
+            std::string frame;
             while (rpc::recvAll(fd, header, 4, -1)) {
-                body.resize(rpc::frameBodyLength(header));
-                if (!rpc::recvAll(fd, body.data(), body.size(), -1))
+                frame.assign(header, 4);
+                frame.resize(4 + rpc::frameBodyLength(header));
+                if (!rpc::recvAll(fd, frame.data() + 4, frame.size() - 4, -1))
                     break;
-                rpc::sendAll(fd, header, 4, 1000);
-                rpc::sendAll(fd, body.data(), body.size(), 1000);
+                // The whole frame in one send, as the server writes its replies.
+                rpc::sendAll(fd, frame.data(), frame.size(), 1000);
             }
             ::close(fd);
         });

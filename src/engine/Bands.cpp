@@ -2,7 +2,7 @@
 
 #include "engine/Printable.h"
 
-TQRBand::TQRBand(int type, QObject* parent) : QObject(parent), type_(type) {}
+TQRBand::TQRBand(int type, QObject* parent) : QObject(parent), type_(static_cast<BandType>(type)) {}
 
 QObject* TQRBand::childBandObject() const
 {

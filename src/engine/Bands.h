@@ -16,7 +16,7 @@ using TBandAfterPrint = std::function<void(TQRBand* band, bool printed, int stre
 // A horizontal strip of the report holding printable controls (its QObject children).
 class TQRBand : public QObject {
     Q_OBJECT
-    Q_PROPERTY(int BandType READ bandType WRITE setBandType)
+    Q_PROPERTY(BandType BandType READ bandType WRITE setBandType)
     Q_PROPERTY(int Height READ height WRITE setHeight)
     Q_PROPERTY(int Tag READ tag WRITE setTag)
     Q_PROPERTY(QString Hint READ hint WRITE setHint)
@@ -30,8 +30,8 @@ public:
 
     explicit TQRBand(int type = Detail, QObject* parent = nullptr);
 
-    int bandType() const { return type_; }
-    void setBandType(int t) { type_ = t; }
+    BandType bandType() const { return type_; }
+    void setBandType(int t) { type_ = static_cast<BandType>(t); }
     int height() const { return height_; }
     void setHeight(int h) { height_ = h; }
     int tag() const { return tag_; }
@@ -52,7 +52,7 @@ public:
 
 private:
     friend class TQRChildBand;
-    int type_;
+    BandType type_;
     int height_ = 40;
     int tag_ = 0;
     QString hint_;
@@ -66,10 +66,14 @@ class TQRGroup : public TQRBand {
     Q_OBJECT
     Q_PROPERTY(QString Expression READ expression WRITE setExpression)
     Q_PROPERTY(QObject* FooterBand READ footerBandObject)
+    Q_PROPERTY(bool KeepWithFirstDetail READ keepWithFirstDetail WRITE setKeepWithFirstDetail)
 public:
     explicit TQRGroup(QObject* parent = nullptr) : TQRBand(GroupHeader, parent) {}
     QString expression() const { return expression_; }
     void setExpression(const QString& e) { expression_ = e; }
+    // When set, the header starts a new page unless its first detail line fits below it.
+    bool keepWithFirstDetail() const { return keepWithFirstDetail_; }
+    void setKeepWithFirstDetail(bool v) { keepWithFirstDetail_ = v; }
     TQRBand* footerBand() const { return footer_; }
     void setFooterBand(TQRBand* f) { footer_ = f; }
     QObject* footerBandObject() const;
@@ -77,18 +81,24 @@ public:
 private:
     QString expression_;
     TQRBand* footer_ = nullptr;
+    bool keepWithFirstDetail_ = false;
 };
 
 class TQRChildBand : public TQRBand {
     Q_OBJECT
     Q_PROPERTY(QObject* ParentBand READ parentBandObject)
+    Q_PROPERTY(bool KeepWithParent READ keepWithParent WRITE setKeepWithParent)
 public:
     explicit TQRChildBand(QObject* parent = nullptr) : TQRBand(Child, parent) {}
     TQRBand* parentBand() const { return parentBand_; }
+    // When set, the parent starts a new page unless this band fits below it.
+    bool keepWithParent() const { return keepWithParent_; }
+    void setKeepWithParent(bool v) { keepWithParent_ = v; }
     // Links this band as the child of p (replacing p's former child).
     void setParentBand(TQRBand* p);
     QObject* parentBandObject() const;
 
 private:
     TQRBand* parentBand_ = nullptr;
+    bool keepWithParent_ = false;
 };

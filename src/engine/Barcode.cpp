@@ -15,19 +15,20 @@ namespace {
 struct TypeInfo {
     int code;
     int symbology;
+    const char* name;
     const char* alphabet;  // null: any printable ASCII
 };
 
 constexpr TypeInfo kTypes[] = {
-    {0, BARCODE_CODE128, nullptr},
-    {1, BARCODE_CODE39, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%"},
-    {2, BARCODE_CODE93, nullptr},
-    {3, BARCODE_CODABAR, "0123456789-$:/.+ABCD"},
-    {7, BARCODE_C25INTER, "0123456789"},
-    {12, BARCODE_EANX, "0123456789"},
-    {13, BARCODE_UPCA, "0123456789"},
-    {22, BARCODE_ITF14, "0123456789"},
-    {30, BARCODE_QRCODE, ""},
+    {0, BARCODE_CODE128, "Code 128", nullptr},
+    {1, BARCODE_CODE39, "Code 39", "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%"},
+    {2, BARCODE_CODE93, "Code 93", nullptr},
+    {3, BARCODE_CODABAR, "Codabar", "0123456789-$:/.+ABCD"},
+    {7, BARCODE_C25INTER, "Interleaved 2 of 5", "0123456789"},
+    {12, BARCODE_EANX, "EAN", "0123456789"},
+    {13, BARCODE_UPCA, "UPC-A", "0123456789"},
+    {22, BARCODE_ITF14, "ITF-14", "0123456789"},
+    {30, BARCODE_QRCODE, "QR Code", ""},
 };
 
 const TypeInfo& typeOf(int code)
@@ -59,7 +60,7 @@ TVyQRDBBarcode::TVyQRDBBarcode(QObject* parent) : TQRPrintable(parent)
     font_.setPointSizeF(8);
 }
 
-QString TVyQRDBBarcode::encodableText(const QString& text)
+QString TVyQRDBBarcode::encodableText(const QString& text, QString* dropped)
 {
     const TypeInfo& type = typeOf(barcodeType_);
     QString result;
@@ -71,6 +72,8 @@ QString TVyQRDBBarcode::encodableText(const QString& text)
         QString replacement;
         if (onInvalidChar)
             onInvalidChar(this, replacement);
+        else if (dropped)
+            *dropped += c;
         result += replacement;
     }
     return result;
@@ -85,10 +88,15 @@ void TVyQRDBBarcode::prepareItems(TPrintContext& context, std::vector<TPageItem>
             throw std::runtime_error(objectName().toStdString() + ": no dataset '" + dataSource_.toStdString() + "'");
         value = ds->recordCount() > 0 ? QString::fromStdString(ds->fieldText(dataField_.toStdString())) : QString();
     }
-    const QString data = encodableText(value);
+    QString dropped;
+    const QString data = encodableText(value, &dropped);
+    const TypeInfo& type = typeOf(barcodeType_);
+    if (!dropped.isEmpty())
+        context.reportProblem(QStringLiteral("%1: '%2' cannot be encoded in %3 and is left out of '%4'")
+                                  .arg(objectName(), dropped, QString::fromLatin1(type.name), value));
 
     std::unique_ptr<zint_symbol, SymbolDeleter> symbol(ZBarcode_Create());
-    symbol->symbology = typeOf(barcodeType_).symbology;
+    symbol->symbology = type.symbology;
     symbol->show_hrt = 0;  // the text is drawn by the engine in the control's font
     symbol->input_mode = UNICODE_MODE;
     const QByteArray utf8 = data.toUtf8();
@@ -96,6 +104,10 @@ void TVyQRDBBarcode::prepareItems(TPrintContext& context, std::vector<TPageItem>
                                   : ZBarcode_Encode_and_Buffer_Vector(symbol.get(),
                                                                       reinterpret_cast<const unsigned char*>(utf8.constData()),
                                                                       utf8.size(), 0);
+    if (rc >= ZINT_ERROR && !data.isEmpty())
+        context.reportProblem(QStringLiteral("%1: %2 '%3' cannot be printed: %4")
+                                  .arg(objectName(), QString::fromLatin1(type.name), data,
+                                       QString::fromLatin1(symbol->errtxt)));
     const bool textAbove = textPosition_ <= 2;
     const int textHeight = textShow_ ? QFontMetrics(fontAt96Dpi(font_)).height() : 0;
     TPageItem bars;
@@ -116,7 +128,7 @@ void TVyQRDBBarcode::prepareItems(TPrintContext& context, std::vector<TPageItem>
     if (textShow_) {
         TPageItem caption;
         caption.kind = TPageItem::Text;
-        caption.text = value;
+        caption.text = data;  // the text the bars encode
         caption.font = font_;
         static constexpr int horizontal[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
         caption.alignment = horizontal[std::clamp(textPosition_ % 3, 0, 2)] | Qt::AlignVCenter;

@@ -21,12 +21,19 @@ class TVyQRDBBarcode : public TQRPrintable {
     Q_PROPERTY(QString DataField READ dataField WRITE setDataField)
     Q_PROPERTY(QString Text READ text WRITE setText)
     Q_PROPERTY(int TextShow READ textShow WRITE setTextShow)
-    Q_PROPERTY(int TextPosition READ textPosition WRITE setTextPosition)
+    Q_PROPERTY(TextPlace TextPosition READ textPosition WRITE setTextPosition)
     Q_PROPERTY(bool AutoWidth READ autoWidth WRITE setAutoWidth)
-    Q_PROPERTY(int BarcodeType READ barcodeType WRITE setBarcodeType)
+    Q_PROPERTY(Symbology BarcodeType READ barcodeType WRITE setBarcodeType)
     Q_PROPERTY(QFont Font READ font WRITE setFont)
 
 public:
+    // Written into layouts by these names.
+    enum Symbology { Code128 = 0, Code39 = 1, Code93 = 2, Codabar = 3, Interleaved2of5 = 7, EAN = 12,
+                     UPCA = 13, ITF14 = 22, QRCode = 30 };
+    Q_ENUM(Symbology)
+    enum TextPlace { AboveLeft, AboveCentre, AboveRight, BelowLeft, BelowCentre, BelowRight };
+    Q_ENUM(TextPlace)
+
     explicit TVyQRDBBarcode(QObject* parent = nullptr);
 
     QString dataSource() const { return dataSource_; }
@@ -37,20 +44,20 @@ public:
     void setText(const QString& t) { text_ = t; }
     int textShow() const { return textShow_; }
     void setTextShow(int v) { textShow_ = v; }
-    int textPosition() const { return textPosition_; }
-    void setTextPosition(int v) { textPosition_ = v; }
+    TextPlace textPosition() const { return textPosition_; }
+    void setTextPosition(int v) { textPosition_ = static_cast<TextPlace>(v); }
     bool autoWidth() const { return autoWidth_; }
     void setAutoWidth(bool v) { autoWidth_ = v; }
-    int barcodeType() const { return barcodeType_; }
-    void setBarcodeType(int t) { barcodeType_ = t; }
+    Symbology barcodeType() const { return barcodeType_; }
+    void setBarcodeType(int t) { barcodeType_ = static_cast<Symbology>(t); }
     QFont font() const { return font_; }
     void setFont(const QFont& f) { font_ = f; }
 
     TBarcodeInvalidChar onInvalidChar;
 
-    // The text with every character the type cannot encode replaced through the hook (dropped
-    // without a hook).
-    QString encodableText(const QString& text);
+    // The text with every character the type cannot encode replaced through the hook; without a
+    // hook such characters are left out and collected in dropped.
+    QString encodableText(const QString& text, QString* dropped = nullptr);
     void prepareItems(TPrintContext& context, std::vector<TPageItem>& out) override;
 
 private:
@@ -58,8 +65,8 @@ private:
     QString dataField_;
     QString text_ = QStringLiteral("1234");
     int textShow_ = 1;
-    int textPosition_ = 5;
+    TextPlace textPosition_ = BelowRight;
     bool autoWidth_ = false;
-    int barcodeType_ = 0;
+    Symbology barcodeType_ = Code128;
     QFont font_;
 };

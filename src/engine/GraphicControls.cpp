@@ -8,11 +8,20 @@ void TQRImage::prepareItems(TPrintContext&, std::vector<TPageItem>& out)
     item.kind = TPageItem::Image;
     item.graphics().image = picture_;
     item.graphics().stretchImage = stretch_;
-    QSizeF size(width(), height());
-    if (autoSize_ && !stretch_ && !picture_.isNull())
-        size = picture_.size();
-    item.rect = QRectF(QPointF(left(), top()), size);
+    item.rect = QRectF(QPointF(left(), top()), printedSize());
     out.push_back(std::move(item));
+}
+
+double TQRImage::measureBottom(TPrintContext&)
+{
+    return top() + printedSize().height();
+}
+
+QSizeF TQRImage::printedSize() const
+{
+    if (autoSize_ && !stretch_ && !picture_.isNull())
+        return picture_.size();
+    return QSizeF(width(), height());
 }
 
 void TQRShape::prepareItems(TPrintContext&, std::vector<TPageItem>& out)

@@ -19,8 +19,11 @@ public:
     bool stretch() const { return stretch_; }
     void setStretch(bool v) { stretch_ = v; }
     void prepareItems(TPrintContext& context, std::vector<TPageItem>& out) override;
+    double measureBottom(TPrintContext& context) override;
 
 private:
+    QSizeF printedSize() const;
+
     QImage picture_;
     bool autoSize_ = false;
     bool stretch_ = false;
@@ -28,13 +31,17 @@ private:
 
 class TQRShape : public TQRPrintable {
     Q_OBJECT
-    Q_PROPERTY(int Shape READ shape WRITE setShape)
+    Q_PROPERTY(ShapeKind Shape READ shape WRITE setShape)
     Q_PROPERTY(int PenWidth READ penWidth WRITE setPenWidth)
     Q_PROPERTY(QColor BrushColor READ brushColor WRITE setBrushColor)
 public:
+    // Written into layouts by these names.
+    enum ShapeKind { Rectangle = 0, Circle = 1, HorLine = 2, VertLine = 3, RoundRect = 4 };
+    Q_ENUM(ShapeKind)
+
     explicit TQRShape(QObject* parent = nullptr) : TQRPrintable(parent) {}
-    int shape() const { return shape_; }
-    void setShape(int s) { shape_ = s; }
+    ShapeKind shape() const { return shape_; }
+    void setShape(int s) { shape_ = static_cast<ShapeKind>(s); }
     int penWidth() const { return penWidth_; }
     void setPenWidth(int w) { penWidth_ = w; }
     QColor brushColor() const { return brushColor_; }
@@ -42,7 +49,7 @@ public:
     void prepareItems(TPrintContext& context, std::vector<TPageItem>& out) override;
 
 private:
-    int shape_ = 0;  // TPageItem::ShapeKind, a rectangle
+    ShapeKind shape_ = Rectangle;
     int penWidth_ = 1;
     QColor brushColor_;
 };

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QTextOption>
 
+#include "engine/GraphicControls.h"
+
 QFont fontAt96Dpi(const QFont& font)
 {
     // Pixel sizes follow the painter's scale on every device, including picture playback on a
@@ -24,12 +26,27 @@ TPageGraphic& TPageItem::graphics()
 
 namespace {
 
-void drawText(const TPageItem& item, QPainter& painter)
+// What the painter was last set to by a text, so that runs of texts in one font and colour
+// set them once.
+struct TextPen {
+    const QFont* font = nullptr;
+    QRgb color = 0;
+    bool colorSet = false;
+};
+
+void drawText(const TPageItem& item, QPainter& painter, TextPen& pen)
 {
     if (qAlpha(item.background) != 0)
         painter.fillRect(item.rect, QColor::fromRgba(item.background));
-    painter.setFont(fontAt96Dpi(item.font));
-    painter.setPen(QColor::fromRgba(item.color));
+    if (!pen.font || *pen.font != item.font) {
+        painter.setFont(fontAt96Dpi(item.font));
+        pen.font = &item.font;
+    }
+    if (!pen.colorSet || pen.color != item.color) {
+        painter.setPen(QColor::fromRgba(item.color));
+        pen.color = item.color;
+        pen.colorSet = true;
+    }
     int flags = item.alignment ? item.alignment : int(Qt::AlignLeft | Qt::AlignTop);
     if (item.wordWrap)
         flags |= Qt::TextWordWrap;
@@ -44,10 +61,10 @@ void drawShape(const TPageItem& item, QPainter& painter)
     painter.setBrush(item.graphic->brush);
     const QRectF& r = item.rect;
     switch (item.graphic->shape) {
-    case TPageItem::Circle: painter.drawEllipse(r); break;
-    case TPageItem::HorLine: painter.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y())); break;
-    case TPageItem::VertLine: painter.drawLine(QPointF(r.center().x(), r.top()), QPointF(r.center().x(), r.bottom())); break;
-    case TPageItem::RoundRect: painter.drawRoundedRect(r, 8, 8); break;
+    case TQRShape::Circle: painter.drawEllipse(r); break;
+    case TQRShape::HorLine: painter.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y())); break;
+    case TQRShape::VertLine: painter.drawLine(QPointF(r.center().x(), r.top()), QPointF(r.center().x(), r.bottom())); break;
+    case TQRShape::RoundRect: painter.drawRoundedRect(r, 8, 8); break;
     default: painter.drawRect(r); break;
     }
     painter.setBrush(Qt::NoBrush);
@@ -71,22 +88,22 @@ void drawImage(const TPageItem& item, QPainter& painter)
 
 }  // namespace
 
-void drawPageItem(const TPageItem& item, QPainter& painter)
-{
-    switch (item.kind) {
-    case TPageItem::Text: drawText(item, painter); break;
-    case TPageItem::Image: drawImage(item, painter); break;
-    case TPageItem::Shape: drawShape(item, painter); break;
-    case TPageItem::Bars:
-        if (item.graphic)
-            for (const QRectF& b : item.graphic->bars)
-                painter.fillRect(b, QColor::fromRgba(item.color));
-        break;
-    }
-}
-
 void drawPageContent(const TPageContent& page, QPainter& painter)
 {
-    for (const TPageItem& item : page.items)
-        drawPageItem(item, painter);
+    TextPen pen;
+    for (const TPageItem& item : page.items) {
+        switch (item.kind) {
+        case TPageItem::Text: drawText(item, painter, pen); break;
+        case TPageItem::Image: drawImage(item, painter); break;
+        case TPageItem::Shape:
+            drawShape(item, painter);
+            pen = TextPen();  // the shape set its own pen
+            break;
+        case TPageItem::Bars:
+            if (item.graphic)
+                for (const QRectF& b : item.graphic->bars)
+                    painter.fillRect(b, QColor::fromRgba(item.color));
+            break;
+        }
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <type_traits>
 #include <vector>
 #include <QBrush>
 #include <QColor>
@@ -17,7 +18,7 @@ class QPainter;
 struct TPageGraphic {
     QImage image;
     bool stretchImage = false;
-    int shape = 0;
+    int shape = 0;  // TQRShape::ShapeKind
     QPen pen;
     QBrush brush;
     std::vector<QRectF> bars;  // barcode modules, in sheet dots
@@ -27,10 +28,10 @@ struct TPageGraphic {
 // Kept small: a stored sheet holds hundreds of these.
 struct TPageItem {
     enum Kind : unsigned char { Text, Image, Shape, Bars };
-    enum ShapeKind { Rectangle = 0, Circle = 1, HorLine = 2, VertLine = 3, RoundRect = 4 };
 
     Kind kind = Text;
     bool wordWrap = false;
+    bool stretches = false;    // a word-wrapping text that grows its band; may split across pages
     int alignment = 0;         // Qt::Alignment flags
     QRgb color = 0xff000000;   // text and bar colour
     QRgb background = 0;       // fully transparent: no background
@@ -39,8 +40,17 @@ struct TPageItem {
     QFont font;
     std::shared_ptr<TPageGraphic> graphic;
 
+    TPageItem() = default;
+    TPageItem(const TPageItem&) = default;
+    TPageItem& operator=(const TPageItem&) = default;
+    // QFont's move is not noexcept; without these a growing item vector would copy every item.
+    TPageItem(TPageItem&&) noexcept = default;
+    TPageItem& operator=(TPageItem&&) noexcept = default;
+    ~TPageItem() = default;
+
     TPageGraphic& graphics();
 };
+static_assert(std::is_nothrow_move_constructible_v<TPageItem>);
 
 // The computed content of one sheet: its size and its items in drawing order.
 struct TPageContent {
@@ -52,5 +62,4 @@ struct TPageContent {
 // Draws the content with the painter's current transform; the caller scales from 96-dpi dots
 // to its device. Fonts are drawn in 96-dpi pixels so that text keeps its size when scaled.
 void drawPageContent(const TPageContent& page, QPainter& painter);
-void drawPageItem(const TPageItem& item, QPainter& painter);
 QFont fontAt96Dpi(const QFont& font);

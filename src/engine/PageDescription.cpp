@@ -2,18 +2,9 @@
 
 #include <cmath>
 #include <stdexcept>
-#include <QStringList>
+#include <QMetaEnum>
 
 namespace {
-
-const QStringList& paperNames()
-{
-    static const QStringList names = {
-        "Default", "Letter", "LetterSmall", "Tabloid", "Ledger", "Legal", "Statement", "Executive",
-        "A3", "A4", "A4Small", "A5", "B4", "B5", "Folio", "Quarto", "qr10X14", "qr11X17", "Note",
-        "Env9", "Env10", "Env11", "Env12", "Env14", "CSheet", "DSheet", "ESheet", "Custom"};
-    return names;
-}
 
 struct PaperDims {
     int code;
@@ -25,7 +16,7 @@ struct PaperDims {
 constexpr PaperDims kPapers[] = {
     {1, 2794, 2159}, {2, 2794, 2159}, {3, 4318, 2794}, {4, 2794, 4318}, {5, 3556, 2159},
     {6, 2159, 1397}, {7, 2667, 1842}, {8, 4200, 2970}, {9, 2970, 2100}, {10, 2970, 2100},
-    {11, 2100, 1480}, {12, 3640, 2570}, {13, 2570, 1820}, {14, 3302, 2159}, {15, 2794, 2150},
+    {11, 2100, 1480}, {12, 3640, 2570}, {13, 2570, 1820}, {14, 3302, 2159}, {15, 2750, 2150},
     {16, 3556, 2540}, {17, 4318, 2794}, {18, 2794, 2159}, {19, 2254, 984}, {20, 2413, 1048},
     {21, 2635, 1143}, {22, 2794, 1207}, {23, 2921, 1270}, {24, 5588, 4318}, {25, 8636, 5588},
     {26, 11176, 8636}};
@@ -42,20 +33,19 @@ TPageDescription::TPageDescription() : values_{100, 2794, 100, 2159, 100, 100, 0
 
 QString TPageDescription::paperSizeName(int code)
 {
-    return code >= 0 && code < paperNames().size() ? paperNames().at(code) : QString();
+    return QString::fromLatin1(QMetaEnum::fromType<PaperSize>().valueToKey(code));
 }
 
 QString TPageDescription::unitName(int unit)
 {
-    static const QStringList names = {"MM", "Inches", "Pixels", "Characters", "Native"};
-    return unit >= 0 && unit < names.size() ? names.at(unit) : QString();
+    return QString::fromLatin1(QMetaEnum::fromType<Unit>().valueToKey(unit));
 }
 
 void TPageDescription::setPaperSize(int code)
 {
     if (paperSizeName(code).isEmpty())
         throw std::out_of_range("unknown paper size " + std::to_string(code));
-    paperSize_ = code;
+    paperSize_ = static_cast<PaperSize>(code);
     for (const PaperDims& p : kPapers)
         if (p.code == code) {
             values_[Length] = p.length;

@@ -1,21 +1,30 @@
 #pragma once
 
 #include <array>
+#include <QObject>
 #include <QString>
 
 // Paper size and margins of a report. The seven values are stored in tenths of a millimetre
 // (index 0 top margin, 1 page length, 2 bottom margin, 3 page width, 4 left margin, 5 right
 // margin, 6 column space) and read back in the report's unit.
 class TPageDescription {
+    Q_GADGET
+
 public:
+    // Units and papers are written into layouts by these names.
     enum Unit { MM = 0, Inches = 1, Pixels = 2, Characters = 3, Native = 4 };
+    Q_ENUM(Unit)
+    enum PaperSize { Default, Letter, LetterSmall, Tabloid, Ledger, Legal, Statement, Executive,
+                     A3, A4, A4Small, A5, B4, B5, Folio, Quarto, qr10X14, qr11X17, Note, Env9,
+                     Env10, Env11, Env12, Env14, CSheet, DSheet, ESheet, Custom };
+    Q_ENUM(PaperSize)
     enum Value { TopMargin = 0, Length = 1, BottomMargin = 2, Width = 3, LeftMargin = 4,
                  RightMargin = 5, ColumnSpace = 6 };
     static constexpr int ValueCount = 7;
 
     TPageDescription();
 
-    int paperSize() const { return paperSize_; }
+    PaperSize paperSize() const { return paperSize_; }
     void setPaperSize(int code);          // chooses the stored length and width of known papers
     static QString paperSizeName(int code);  // "Letter", "A4", ...; empty when unknown
     static QString unitName(int unit);       // "MM", "Inches", "Pixels", "Characters", "Native"
@@ -35,7 +44,7 @@ public:
     static int tenthsToDots(int tenthsMm, int dpi = 96);
 
 private:
-    int paperSize_ = 1;
+    PaperSize paperSize_ = Letter;
     Unit unit_ = MM;
     std::array<int, ValueCount> values_;
 };

@@ -10,3 +10,8 @@ void TQRPrintable::setGeometry(int left, int top, int width, int height)
     height_ = height;
 }
 
+
+double TQRPrintable::measureBottom(TPrintContext&)
+{
+    return top_ + height_;
+}

@@ -18,6 +18,9 @@ public:
     virtual TDataSetLike* dataSet(const QString& name) const = 0;
     // Text result of an expression on the current records; raises TExprError.
     virtual QString evaluate(const QString& expression) = 0;
+    // A problem that does not stop the run (a value a barcode cannot encode, a clipped band);
+    // the report keeps it in lastError().
+    virtual void reportProblem(const QString& message) = 0;
 };
 
 // Print hook of a text control: may rewrite the text about to be printed.
@@ -63,6 +66,9 @@ public:
     // The items this control prints for the current record, relative to the band's top-left.
     // The band's stretch is taken from how far they reach below the band's design height.
     virtual void prepareItems(TPrintContext& context, std::vector<TPageItem>& out) = 0;
+    // How far below the band's top this control reaches for the current record, measured
+    // without running any print hook, so that a band can be placed before it prints.
+    virtual double measureBottom(TPrintContext& context);
 
 protected:
     QColor background() const { return transparent_ ? QColor() : color_; }

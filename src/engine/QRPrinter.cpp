@@ -5,8 +5,7 @@
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
-#include <QPrinter>
-#include <QPrinterInfo>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -69,8 +68,13 @@ bool TQRPrinter::paintPage(int n, QPainter& painter) const
     if (n < 1 || n > pageCount())
         return false;
     painter.fillRect(QRectF(QPointF(0, 0), paperSizeDots()), Qt::white);
-    drawPageContent(pages_[static_cast<std::size_t>(n - 1)], painter);
+    paintItems(n, painter);
     return true;
+}
+
+void TQRPrinter::paintItems(int n, QPainter& painter) const
+{
+    drawPageContent(pages_[static_cast<std::size_t>(n - 1)], painter);
 }
 
 QImage TQRPrinter::renderPage(int n, int dpi) const
@@ -82,69 +86,61 @@ QImage TQRPrinter::renderPage(int n, int dpi) const
     QImage image(qRound(size.width()), qRound(size.height()), QImage::Format_RGB32);
     image.setDotsPerMeterX(qRound(dpi / 0.0254));
     image.setDotsPerMeterY(qRound(dpi / 0.0254));
-    image.fill(Qt::white);
+    image.fill(Qt::white);  // the whole image is the paper: no second fill in paintPage
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.scale(scale, scale);
-    paintPage(n, painter);
+    paintItems(n, painter);
     return image;
 }
 
-bool TQRPrinter::print(QPrinter& printer)
+QPageLayout TQRPrinter::pageLayout() const
 {
-    lastError_.clear();
-    if (pages_.empty()) {
-        // A printer always starts with a page; an empty run must not come out as a blank sheet.
-        lastError_ = QStringLiteral("No pages to print");
-        return false;
-    }
     const double w = paperWidth_ / 10.0, l = paperLength_ / 10.0;
     const bool landscape = w > l;
     const QPageSize size(landscape ? QSizeF(l, w) : QSizeF(w, l), QPageSize::Millimeter);
-    printer.setFullPage(true);
-    printer.setPageLayout(QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                      QMarginsF(0, 0, 0, 0)));
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        lastError_ = QStringLiteral("Cannot start printing on %1").arg(printer.printerName().isEmpty()
-                                                                         ? printer.outputFileName()
-                                                                         : printer.printerName());
+    return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+}
+
+bool TQRPrinter::paintAll(QPaintDevice& device, const std::function<bool()>& newPage, const QString& target)
+{
+    lastError_.clear();
+    if (pages_.empty()) {
+        // A device always starts with a page; an empty run must not come out as a blank sheet.
+        lastError_ = QStringLiteral("No pages to print");
         return false;
     }
-    painter.scale(printer.logicalDpiX() / 96.0, printer.logicalDpiY() / 96.0);
+    QPainter painter;
+    if (!painter.begin(&device)) {
+        lastError_ = QStringLiteral("Cannot start printing on %1").arg(target);
+        return false;
+    }
+    painter.scale(device.logicalDpiX() / 96.0, device.logicalDpiY() / 96.0);
     for (int n = 1; n <= pageCount(); ++n) {
         if (n > 1)
-            printer.newPage();
+            newPage();
         paintPage(n, painter);
     }
     return painter.end();
 }
 
-bool TQRPrinter::printToPrinter(const QString& fallbackFile)
+bool TQRPrinter::writePdf(const QString& path)
 {
-    const QStringList names = QPrinterInfo::availablePrinterNames();
-    if (names.isEmpty())
-        return printToFile(fallbackFile, Pdf);
-    QPrinter printer(QPrinter::HighResolution);
-    if (printerIndex_ >= 0 && printerIndex_ < names.size())
-        printer.setPrinterName(names.at(printerIndex_));
-    return print(printer);
+    QPdfWriter writer(path);
+    writer.setPageLayout(pageLayout());
+    writer.setCreator(QStringLiteral("TARN52"));
+    return paintAll(writer, [&writer] { return writer.newPage(); }, path);
 }
 
 bool TQRPrinter::printToFile(const QString& path, FileKind kind)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    if (kind == Pdf) {
-        printer.setOutputFileName(path);
-        return print(printer);
-    }
+    if (kind == Pdf)
+        return writePdf(path);
     // Qt writes no PostScript any more: write a PDF and convert it with poppler's pdftops.
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("pages.pdf"));
-    printer.setOutputFileName(pdf);
-    if (!print(printer))
+    if (!writePdf(pdf))
         return false;
     QProcess convert;
     convert.start(QStringLiteral("pdftops"), {pdf, path});

@@ -1,19 +1,23 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
-#include "engine/PageContent.h"
 #include <QObject>
 #include <QPicture>
 #include <QSizeF>
 #include <QString>
 
+#include "engine/PageContent.h"
+
+class QPageLayout;
+class QPaintDevice;
 class QPainter;
-class QPrinter;
 class QFont;
 
-// The page store: generated sheets in 96-dpi dots, and their output to printers, PDF or
-// PostScript files, pictures and images. Every output draws through paintPage.
+// The page store: generated sheets in 96-dpi dots, and their output to PDF or PostScript
+// files, pictures and images (printers: TQRPrintJob, in the print target). Every output draws
+// through paintPage.
 // Sheets are kept as their placed items rather than as recorded pictures: picture playback
 // misplaces text runs that fall back to another font (Chinese text in a Latin font), and the
 // items draw faster. page(n) records the picture on demand.
@@ -40,6 +44,8 @@ public:
     int paperWidth() const { return paperWidth_; }
     int paperLength() const { return paperLength_; }
     QSizeF paperSizeDots() const;
+    // The paper as a device page: its size, the orientation it implies, no margins.
+    QPageLayout pageLayout() const;
     // Canvas metrics: the store draws at 96 dpi, so its scale factors are 1.
     double xFactor() const { return 1.0; }
     double yFactor() const { return 1.0; }
@@ -51,14 +57,13 @@ public:
     // Page n drawn at dpi dots per inch; a null image when the page does not exist.
     QImage renderPage(int n, int dpi) const;
 
+    // Draws every stored page on a device whose page layout is already set, one device page
+    // each, with newPage advancing it. Returns false with lastError() when nothing can be drawn.
+    bool paintAll(QPaintDevice& device, const std::function<bool()>& newPage, const QString& target);
+
     // Printer index: position in the system's printer list, -1 for the default printer.
     int printerIndex() const { return printerIndex_; }
     void setPrinterIndex(int i) { printerIndex_ = i; }
-    // Prints every stored page to the printer (its page size set from the paper).
-    bool print(QPrinter& printer);
-    // Prints to the printer of printerIndex; with no printer installed writes the PDF file
-    // fallbackFile instead.
-    bool printToPrinter(const QString& fallbackFile);
     bool printToFile(const QString& path, FileKind kind);
     QString lastError() const { return lastError_; }
 
@@ -73,6 +78,9 @@ Q_SIGNALS:
     void previewClosed();
 
 private:
+    bool writePdf(const QString& path);
+    void paintItems(int n, QPainter& painter) const;
+
     std::vector<TPageContent> pages_;
     int paperWidth_ = 2159;
     int paperLength_ = 2794;

@@ -86,6 +86,7 @@ bool TQuickRep::generate()
             lastError_ = QStringLiteral("Report cancelled");
             return false;
         }
+        lastError_ = generator.problems();  // what printed differently from the layout
         return true;
     } catch (const std::exception& e) {
         // Half a report is worse than none: the store is emptied with the error kept.
@@ -103,16 +104,5 @@ bool TQuickRep::preview()
     printer_->setShowingPreview(true);
     if (onPreview)
         onPreview(this, printer_);
-    return true;
-}
-
-bool TQuickRep::print(QPrinter& printer)
-{
-    if (!generate())
-        return false;
-    if (!printer_->print(printer)) {
-        lastError_ = printer_->lastError();
-        return false;
-    }
     return true;
 }

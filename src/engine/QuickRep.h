@@ -11,21 +11,20 @@
 class TDataSetLike;
 class TQRBand;
 class TQRPrinter;
-class QPrinter;
 
 // The report: dataset binding, page description, options, bands (its TQRBand children, in
 // creation order) and the events of a print run. Generation fills its page store.
 class TQuickRep : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString DataSet READ dataSetName)
-    Q_PROPERTY(int PaperSize READ paperSize WRITE setPaperSize)
-    Q_PROPERTY(int Units READ units WRITE setUnits)
-    Q_PROPERTY(int Orientation READ orientation WRITE setOrientation)
+    Q_PROPERTY(TPageDescription::PaperSize PaperSize READ paperSize WRITE setPaperSize)
+    Q_PROPERTY(TPageDescription::Unit Units READ units WRITE setUnits)
+    Q_PROPERTY(Orientation Orientation READ orientation WRITE setOrientation)
     Q_PROPERTY(QStringList Functions READ functions WRITE setFunctions)
     Q_PROPERTY(bool FirstPageHeader READ firstPageHeader WRITE setFirstPageHeader)
     Q_PROPERTY(bool LastPageFooter READ lastPageFooter WRITE setLastPageFooter)
     Q_PROPERTY(bool PrintIfEmpty READ printIfEmpty WRITE setPrintIfEmpty)
-    Q_PROPERTY(int PageStyle READ pageStyle WRITE setPageStyle)
+    Q_PROPERTY(PageStyle PageStyle READ pageStyle WRITE setPageStyle)
     Q_PROPERTY(int Tag READ tag WRITE setTag)
     Q_PROPERTY(int Zoom READ zoom WRITE setZoom)
     Q_PROPERTY(int PrinterIndex READ printerIndex WRITE setPrinterIndex)
@@ -36,8 +35,11 @@ class TQuickRep : public QObject {
     Q_PROPERTY(QObject* PageEndBand READ pageEndBandObject)
 
 public:
+    // Written into layouts by these names.
     enum Orientation { Portrait = 0, Landscape = 1 };
+    Q_ENUM(Orientation)
     enum PageStyle { NoPageStyle = 0, HalfPage = 1, FullPage = 2 };
+    Q_ENUM(PageStyle)
 
     explicit TQuickRep(QObject* parent = nullptr);
     ~TQuickRep() override;
@@ -52,12 +54,12 @@ public:
 
     TPageDescription& page() { return page_; }
     const TPageDescription& page() const { return page_; }
-    int paperSize() const { return page_.paperSize(); }
+    TPageDescription::PaperSize paperSize() const { return page_.paperSize(); }
     void setPaperSize(int code) { page_.setPaperSize(code); }
-    int units() const { return page_.unit(); }
+    TPageDescription::Unit units() const { return page_.unit(); }
     void setUnits(int unit) { page_.setUnit(unit); }
-    int orientation() const { return orientation_; }
-    void setOrientation(int o) { orientation_ = o; }
+    Orientation orientation() const { return orientation_; }
+    void setOrientation(int o) { orientation_ = static_cast<Orientation>(o); }
     // Sheet size in tenths of a millimetre, with the orientation applied.
     int sheetWidth() const;
     int sheetLength() const;
@@ -70,8 +72,8 @@ public:
     void setLastPageFooter(bool v) { lastPageFooter_ = v; }
     bool printIfEmpty() const { return printIfEmpty_; }
     void setPrintIfEmpty(bool v) { printIfEmpty_ = v; }
-    int pageStyle() const { return pageStyle_; }
-    void setPageStyle(int s) { pageStyle_ = s; }
+    PageStyle pageStyle() const { return pageStyle_; }
+    void setPageStyle(int s) { pageStyle_ = static_cast<PageStyle>(s); }
     int tag() const { return tag_; }
     void setTag(int t) { tag_ = t; }
     int zoom() const { return zoom_; }
@@ -101,12 +103,11 @@ public:
     int pageNumber() const { return pageNumber_; }
 
     // Generates all pages into the page store. False with lastError() when the run failed or
-    // before-print cancelled it.
+    // before-print cancelled it; true with lastError() naming what printed differently from
+    // the layout (a clipped band, a value a barcode cannot encode), empty when nothing did.
     bool generate();
     // Generates, then hands the page store to the preview event.
     bool preview();
-    // Generates, then prints the pages on the printer.
-    bool print(QPrinter& printer);
     QString lastError() const { return lastError_; }
 
     std::function<void(TQuickRep*, bool& printReport)> onBeforePrint;
@@ -119,12 +120,12 @@ private:
     TDataSetLike* dataSet_ = nullptr;
     std::vector<TDataSetLike*> otherDataSets_;
     TPageDescription page_;
-    int orientation_ = Portrait;
+    Orientation orientation_ = Portrait;
     QStringList functions_{"PAGENUMBER", "COLUMNNUMBER", "REPORTTITLE"};
     bool firstPageHeader_ = true;
     bool lastPageFooter_ = true;
     bool printIfEmpty_ = true;
-    int pageStyle_ = NoPageStyle;
+    PageStyle pageStyle_ = NoPageStyle;
     int tag_ = 0;
     int zoom_ = 100;
     QString reportTitle_;

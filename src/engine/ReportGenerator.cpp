@@ -50,6 +50,26 @@ QString TReportGenerator::evaluate(const QString& expression)
     return QString::fromStdString(ev->resultText());
 }
 
+void TReportGenerator::reportProblem(const QString& message)
+{
+    // A bad value repeated on every record is told once; a flood of different ones is cut.
+    constexpr int kMaxProblems = 20;
+    if (problems_.contains(message))
+        return;
+    if (problems_.size() < kMaxProblems)
+        problems_.push_back(message);
+    else
+        ++problemsLeftOut_;
+}
+
+QString TReportGenerator::problems() const
+{
+    QStringList lines = problems_;
+    if (problemsLeftOut_ > 0)
+        lines.push_back(QStringLiteral("(%1 more problems)").arg(problemsLeftOut_));
+    return lines.join(QLatin1Char('\n'));
+}
+
 bool TReportGenerator::isSpecial(TQRBand* band) const
 {
     return band == report_.pageStartBand_ || band == report_.pageEndBand_ || band == report_.attachedBand_;
@@ -209,9 +229,6 @@ TReportGenerator::DetailResult TReportGenerator::printDetail()
 {
     if (!detail_)
         return DetailResult::Vetoed;
-    if (detail_->isEnabled() && !space_.fits(detail_->height(), reserve(detail_->height()))
-        && detailsOnPage_ > 0)
-        newPage(true);
     const int rec = data_->recNo();
     if (printBand(detail_, Mode::Flow)) {
         ++detailsOnPage_;
@@ -244,6 +261,7 @@ void TReportGenerator::startPage()
     }
     space_ = TPageSpace(topDots_, map_.pageLength() - bottomDots_);
     detailsOnPage_ = 0;
+    flowOnPage_ = false;
     attachedDone_ = true;
     if (attached_)
         attached_->setHeight(attachedDesignHeight_);
@@ -333,26 +351,103 @@ void TReportGenerator::emitItems(std::vector<TPageItem>& items, double y)
 
 bool TReportGenerator::printBand(TQRBand* band, Mode mode)
 {
-    if (!band || !band->isEnabled() || !askBeforePrint(band))
+    if (!band || !band->isEnabled())
         return false;
     const double taken = band == detail_ ? band->height() : 0;
+    if (mode == Mode::Flow)
+        makeRoomFor(band, taken);
+    if (!askBeforePrint(band))
+        return false;
     std::vector<TPageItem> items = prepareItems(band);
     // An attached band whose lines outgrew it has a negative height and takes no room.
-    int height = std::max(0, band->height());
-    int stretch = bandStretch(height, items);
-    if (mode == Mode::Flow && !space_.fits(height + stretch, reserve(taken)) && !space_.isEmpty()) {
-        newPage(band == detail_ || band->bandType() == TQRBand::GroupHeader);
-        items = prepareItems(band);  // page functions now read the new page
-        height = std::max(0, band->height());
-        stretch = bandStretch(height, items);
-    }
-    emitItems(items, space_.place(height + stretch));
+    const int height = std::max(0, band->height());
+    const int stretch = bandStretch(height, items);
+    if (mode == Mode::Flow)
+        placeFlowing(band, items, height + stretch, taken);
+    else
+        emitItems(items, space_.place(height + stretch));
     if (band->afterPrint)
         band->afterPrint(band, true, stretch);
     TQRBand* child = band->childBand();
     if (child && child != report_.pageEndBand_)
         printBand(child, mode);
     return true;
+}
+
+// Starts a new page before a flowing band when it, with the bands kept with it, does not fit
+// below what the page holds. Measured without printing, so that the band's before-print and
+// print hooks run once, on the page it prints on.
+void TReportGenerator::makeRoomFor(TQRBand* band, double taken)
+{
+    if (flowOnPage_ && !space_.fits(keptHeight(band), reserve(taken)))
+        newPage(opensRecord(band));
+}
+
+// Places a flowing band's printed items. A band that came out taller than measured (a hook
+// lengthened a text) moves to the next page as printed; one taller than the page area goes
+// on over the next pages when its texts can stretch, and is clipped otherwise.
+void TReportGenerator::placeFlowing(TQRBand* band, std::vector<TPageItem>& items, double height, double taken)
+{
+    if (flowOnPage_ && !space_.fits(height, reserve(taken)))
+        newPage(opensRecord(band));
+    const bool canStretch = std::any_of(items.begin(), items.end(), [](const TPageItem& i) { return i.stretches; });
+    while (!space_.fits(height, reserve(taken))) {
+        const double room = std::floor(std::max(0.0, space_.remaining(reserve(taken))));
+        const bool canContinue = canStretch && room >= 1;
+        TBandSplit split = splitBand(std::move(items), room, canContinue, !flowOnPage_);
+        if (split.clipped || !canContinue)
+            reportProblem(QStringLiteral("%1: band taller than the page area, clipped")
+                              .arg(band->objectName().isEmpty() ? band->hint() : band->objectName()));
+        emitItems(split.first, space_.place(room));
+        flowOnPage_ = true;
+        if (!canContinue || split.rest.empty())
+            return;
+        newPage(false);  // the same record goes on
+        items = std::move(split.rest);
+        height = split.restHeight;
+    }
+    emitItems(items, space_.place(height));
+    flowOnPage_ = true;
+}
+
+double TReportGenerator::measuredHeight(TQRBand* band)
+{
+    double bottom = std::max(0, band->height());
+    for (TQRPrintable* c : band->controls())
+        if (c->isEnabled())
+            bottom = std::max(bottom, c->measureBottom(*this));
+    return std::ceil(bottom);
+}
+
+// The band with what must stay on its page: children kept with their parent, and for a group
+// header kept with its first detail line, its whole child chain and that line.
+double TReportGenerator::keptHeight(TQRBand* band)
+{
+    auto* group = qobject_cast<TQRGroup*>(band);
+    const bool withDetail = group && group->keepWithFirstDetail() && detail_ && detail_->isEnabled();
+    double h = measuredHeight(band);
+    for (TQRBand* b = keptChild(band, withDetail); b; b = keptChild(b, withDetail))
+        h += measuredHeight(b);
+    if (withDetail)
+        h += detail_->height();
+    return h;
+}
+
+TQRBand* TReportGenerator::keptChild(TQRBand* band, bool wholeChain) const
+{
+    TQRBand* child = band->childBand();
+    if (!child || !child->isEnabled() || child == report_.pageEndBand_)
+        return nullptr;
+    if (wholeChain)
+        return child;
+    auto* kept = qobject_cast<TQRChildBand*>(child);
+    return kept && kept->keepWithParent() ? child : nullptr;
+}
+
+// A band that starts a record's output: the page it leaves closes on the record before.
+bool TReportGenerator::opensRecord(TQRBand* band) const
+{
+    return band == detail_ || band->bandType() == TQRBand::GroupHeader;
 }
 
 // Page footers and their child bands stack up from the page bottom in band order.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include <QString>
+#include <QStringList>
 
 #include "engine/PageContent.h"
 #include "engine/PageLayout.h"
@@ -25,6 +26,8 @@ public:
     // Raises on failure (an unknown field, a bad expression, ...); false when before-print
     // cancelled the run.
     bool run();
+    // Problems that did not stop the run, one a line.
+    QString problems() const;
 
 private:
     enum class Mode { Flow, Fixed };
@@ -37,6 +40,7 @@ private:
 
     TDataSetLike* dataSet(const QString& name) const override;
     QString evaluate(const QString& expression) override;
+    void reportProblem(const QString& message) override;
 
     void collectBands();
     void prepareGroups();
@@ -52,6 +56,12 @@ private:
     void printAttached();
     void takeLineFromAttached();
     bool printBand(TQRBand* band, Mode mode);
+    void makeRoomFor(TQRBand* band, double taken);
+    void placeFlowing(TQRBand* band, std::vector<TPageItem>& items, double height, double taken);
+    double measuredHeight(TQRBand* band);
+    double keptHeight(TQRBand* band);
+    TQRBand* keptChild(TQRBand* band, bool wholeChain) const;
+    bool opensRecord(TQRBand* band) const;
     void printPageFooters();
     double printPageFooter(TQRBand* band, double y);
     std::vector<TPageItem> prepareItems(TQRBand* band);
@@ -71,6 +81,7 @@ private:
     double topDots_ = 0;
     double bottomDots_ = 0;
     int detailsOnPage_ = 0;
+    bool flowOnPage_ = false;  // a flowing band (not one that opens every page) is placed
     bool attachedDone_ = true;
     // The attached band's height when the run started; it starts every page at it again and
     // gets it back when the run ends.
@@ -80,4 +91,6 @@ private:
     TQRBand* detail_ = nullptr;
     std::vector<Group> groups_;
     std::map<QString, std::unique_ptr<TQREvaluator>> expressions_;
+    QStringList problems_;
+    int problemsLeftOut_ = 0;
 };

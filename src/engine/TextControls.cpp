@@ -21,22 +21,33 @@ void TQRCustomText::prepareItems(TPrintContext& context, std::vector<TPageItem>&
 
     TPageItem item;
     item.kind = TPageItem::Text;
-    item.text = text;
     item.font = font_;
     item.alignment = alignment_;
     item.wordWrap = wordWrap_;
+    item.stretches = stretches();
     item.background = background().isValid() ? background().rgba() : 0;
     double w = width();
     double h = height();
-    const QFontMetricsF fm(fontAt96Dpi(font_));
+    // Font metrics cost more than the rest of the item: only sizing needs them.
     if (autoSize_ && !wordWrap_)
-        w = std::max(w, std::ceil(fm.horizontalAdvance(text)));
-    if (wordWrap_ && autoStretch_) {
-        const QRectF need = fm.boundingRect(QRectF(0, 0, w, 1e6), Qt::TextWordWrap | alignment_, text);
-        h = std::max(h, std::ceil(need.height()));
-    }
+        w = std::max(w, std::ceil(QFontMetricsF(fontAt96Dpi(font_)).horizontalAdvance(text)));
+    if (item.stretches)
+        h = std::max(h, stretchedHeight(text));
     item.rect = QRectF(left(), top(), w, h);
+    item.text = std::move(text);
     out.push_back(std::move(item));
+}
+
+double TQRCustomText::measureBottom(TPrintContext& context)
+{
+    const double h = stretches() ? std::max<double>(height(), stretchedHeight(printText(context))) : height();
+    return top() + h;
+}
+
+double TQRCustomText::stretchedHeight(const QString& text) const
+{
+    const QFontMetricsF fm(fontAt96Dpi(font_));
+    return std::ceil(fm.boundingRect(QRectF(0, 0, width(), 1e6), Qt::TextWordWrap | alignment_, text).height());
 }
 
 QString TQRDBText::printText(TPrintContext& context)

@@ -32,10 +32,14 @@ public:
     TPrintTextHook onPrint;
 
     void prepareItems(TPrintContext& context, std::vector<TPageItem>& out) override;
+    double measureBottom(TPrintContext& context) override;
     // The text before the on-print hook.
     virtual QString printText(TPrintContext& context) = 0;
 
 private:
+    bool stretches() const { return wordWrap_ && autoStretch_; }
+    double stretchedHeight(const QString& text) const;
+
     QFont font_;
     int alignment_ = Qt::AlignLeft | Qt::AlignTop;
     bool wordWrap_ = false;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "ReportFixture.h"
@@ -52,4 +53,45 @@ TEST(Barcode, PrintsBarsAndTextForTheRecord)
     // With automatic width the bars keep whole-dot modules.
     for (const QRectF& b : bars.graphic->bars)
         EXPECT_NEAR(b.width(), std::round(b.width()), 1e-6);
+}
+
+// A value the barcode cannot take is reported, and the text under the bars is the text the
+// bars encode.
+TEST(Barcode, EncodingProblemsAreReportedAndTheEncodedTextPrints)
+{
+    struct Case {
+        const char* name;
+        int type;
+        const char* value;
+        bool bars;
+        const char* printed;
+        const char* error;  // part of lastError(), empty for none
+    };
+    const Case cases[] = {
+        {"valid EAN", 12, "4006381333931", true, "4006381333931", ""},
+        {"EAN with 14 digits", 12, "40063813339310", false, "40063813339310", "bcdSlip: "},
+        {"Code 128 drops a character it cannot encode", 0, "TJ退001", true, "TJ001", "bcdSlip: '退'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportFixture f;
+        f.addRecord(c.value, "");
+        auto* detail = f.addBand(TQRBand::Detail, "detail", 120);
+        auto* barcode = new TVyQRDBBarcode(detail);
+        barcode->setObjectName("bcdSlip");
+        barcode->setBarcodeType(c.type);
+        barcode->setDataField("G");
+        barcode->setGeometry(0, 0, 200, 105);
+        ASSERT_TRUE(f.rep.generate()) << f.rep.lastError().toStdString();
+        const TPageContent* page = f.rep.printer()->pageContent(1);
+        ASSERT_NE(page, nullptr);
+        const bool hasBars = std::any_of(page->items.begin(), page->items.end(),
+                                         [](const TPageItem& i) { return i.kind == TPageItem::Bars; });
+        EXPECT_EQ(hasBars, c.bars);
+        EXPECT_EQ(page->items.back().text, QString::fromUtf8(c.printed));
+        if (*c.error)
+            EXPECT_TRUE(f.rep.lastError().startsWith(QString::fromUtf8(c.error))) << f.rep.lastError().toStdString();
+        else
+            EXPECT_EQ(f.rep.lastError(), "");
+    }
 }

@@ -4,6 +4,7 @@
 
 #include "engine/Barcode.h"
 #include "engine/Bands.h"
+#include "engine/GraphicControls.h"
 #include "engine/TextControls.h"
 #include "engine/VyQRDBText.h"
 #include "engine/QuickRep.h"
@@ -27,8 +28,10 @@ TEST(ModelProperties, WrittenByNameReadsBack)
         QVariant value;
     };
     const Case cases[] = {
-        {&rep, "PaperSize", 9},          {&rep, "Units", 1},
-        {&rep, "PageStyle", 1},          {&rep, "PrintIfEmpty", false},
+        {&rep, "PaperSize", QVariant::fromValue(TPageDescription::A4)},
+        {&rep, "Units", QVariant::fromValue(TPageDescription::Inches)},
+        {&rep, "PageStyle", QVariant::fromValue(TQuickRep::HalfPage)},
+        {&rep, "PrintIfEmpty", false},
         {&rep, "FirstPageHeader", false}, {&rep, "LastPageFooter", false},
         {&rep, "Tag", 3},                {&rep, "Zoom", 80},
         {&rep, "PrinterIndex", 2},       {&rep, "ReportTitle", QString("验退单")},
@@ -42,8 +45,9 @@ TEST(ModelProperties, WrittenByNameReadsBack)
         {text, "DictionaryText", QString("1=是;2=否")}, {text, "AutoStretch", true},
         {expr, "Expression", QString("PAGENUMBER")},
         {barcode, "DataField", QString("TJ001")}, {barcode, "TextShow", 0},
-        {barcode, "TextPosition", 2},    {barcode, "AutoWidth", true},
-        {barcode, "BarcodeType", 7},
+        {barcode, "TextPosition", QVariant::fromValue(TVyQRDBBarcode::AboveRight)},
+        {barcode, "AutoWidth", true},
+        {barcode, "BarcodeType", QVariant::fromValue(TVyQRDBBarcode::Interleaved2of5)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.object->metaObject()->className()) + "." + c.property);
@@ -77,4 +81,41 @@ TEST(ModelProperties, BandLinksAreReadableObjects)
     child->setParentBand(other);
     EXPECT_EQ(footer->childBand(), nullptr);
     EXPECT_EQ(other->childBand(), child);
+}
+
+// A layout writes an enumeration property by its value's name and reads it back from it.
+TEST(ModelProperties, EnumerationsAreWrittenByTheirValuesNames)
+{
+    TQuickRep rep;
+    auto* band = new TQRBand(TQRBand::Detail, &rep);
+    auto* shape = new TQRShape(band);
+    auto* barcode = new TVyQRDBBarcode(band);
+    struct Case {
+        QObject* object;
+        const char* property;
+        const char* name;
+        int value;
+    };
+    const Case cases[] = {
+        {&rep, "PageStyle", "HalfPage", TQuickRep::HalfPage},
+        {&rep, "PageStyle", "NoPageStyle", TQuickRep::NoPageStyle},
+        {&rep, "Orientation", "Landscape", TQuickRep::Landscape},
+        {&rep, "Units", "Inches", TPageDescription::Inches},
+        {&rep, "PaperSize", "A4", 9},
+        {&rep, "PaperSize", "Quarto", 15},
+        {band, "BandType", "GroupFooter", TQRBand::GroupFooter},
+        {shape, "Shape", "Circle", TQRShape::Circle},
+        {barcode, "BarcodeType", "EAN", 12},
+        {barcode, "TextPosition", "AboveRight", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.property) + " = " + c.name);
+        const QMetaProperty prop = c.object->metaObject()->property(c.object->metaObject()->indexOfProperty(c.property));
+        ASSERT_TRUE(prop.isEnumType());
+        ASSERT_TRUE(prop.write(c.object, QString::fromLatin1(c.name)));
+        const QVariant read = prop.read(c.object);
+        EXPECT_EQ(read.toInt(), c.value);
+        EXPECT_STREQ(prop.enumerator().valueToKey(read.toInt()), c.name);
+    }
+    EXPECT_EQ(rep.page().stored(TPageDescription::Length), 2750);  // Quarto chosen by name
 }

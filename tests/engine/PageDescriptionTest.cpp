@@ -37,11 +37,21 @@ TEST(PageDescription, StandardPageReadsBackInEveryUnit)
 
 TEST(PageDescription, PaperSizeSetsDimensionsAndCustomKeepsThem)
 {
+    struct Case {
+        int code;
+        const char* name;
+        int length, width;
+    };
+    const Case cases[] = {{1, "Letter", 2794, 2159}, {9, "A4", 2970, 2100}, {15, "Quarto", 2750, 2150}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TPageDescription page;
+        page.setPaperSize(c.code);
+        EXPECT_EQ(TPageDescription::paperSizeName(c.code), c.name);
+        EXPECT_EQ(page.stored(TPageDescription::Length), c.length);
+        EXPECT_EQ(page.stored(TPageDescription::Width), c.width);
+    }
     TPageDescription page;
-    page.setPaperSize(9);
-    EXPECT_EQ(TPageDescription::paperSizeName(9), "A4");
-    EXPECT_EQ(page.stored(TPageDescription::Length), 2970);
-    EXPECT_EQ(page.stored(TPageDescription::Width), 2100);
     page.setStored(TPageDescription::Width, 1000);
     page.setPaperSize(27);
     EXPECT_EQ(TPageDescription::paperSizeName(27), "Custom");

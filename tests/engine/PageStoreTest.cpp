@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QPainter>
 #include <QPicture>
-#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -98,24 +97,65 @@ int inkPixels(const QImage& img)
 
 }  // namespace
 
-TEST(PageStore, StoredPageMatchesADirectPaintAtTwoResolutions)
+// Marks at known places: a filled block, one bar and a large letter. At any resolution the
+// page shows them where their dots scale to, and nothing else.
+TEST(PageStore, StoredPageDrawsKnownMarksWhereTheyBelongAtTwoResolutions)
 {
+    TPageContent sheet;
+    sheet.widthDots = 816;
+    sheet.heightDots = 1056;
+    TPageItem block;
+    block.kind = TPageItem::Shape;
+    block.rect = QRectF(100, 200, 60, 40);
+    block.graphics().pen = QPen(Qt::NoPen);
+    block.graphics().brush = QBrush(Qt::black);
+    sheet.items.push_back(block);
+    TPageItem bar;
+    bar.kind = TPageItem::Bars;
+    bar.graphics().bars.emplace_back(300, 400, 8, 60);
+    sheet.items.push_back(bar);
+    TPageItem letter;
+    letter.rect = QRectF(500, 600, 100, 100);
+    letter.text = QStringLiteral("W");
+    letter.font = QFont(QStringLiteral("DejaVu Sans"));
+    letter.font.setPixelSize(60);
+    letter.alignment = Qt::AlignCenter;
+    sheet.items.push_back(letter);
     TQRPrinter store;
-    const TPageContent sheet = sampleSheet();
     store.addPage(sheet);
-    ASSERT_EQ(store.pageCount(), 1);
+
     for (const int dpi : {96, 192}) {
         SCOPED_TRACE(dpi);
-        const QImage stored = store.renderPage(1, dpi);
-        const QImage direct = directPaint(sheet, dpi);
-        ASSERT_EQ(stored.size(), direct.size());
-        EXPECT_EQ(stored.width(), qRound(816 * dpi / 96.0));
-        EXPECT_GT(inkPixels(direct), 1000);  // the comparison is not between blank pages
-        EXPECT_EQ(differingShare(stored, direct), 0.0);
+        const double s = dpi / 96.0;
+        const QImage page = store.renderPage(1, dpi);
+        ASSERT_EQ(page.size(), QSize(qRound(816 * s), qRound(1056 * s)));
+        auto isInk = [&](double x, double y) { return qGray(page.pixel(qRound(x * s), qRound(y * s))) < 128; };
+        EXPECT_TRUE(isInk(130, 220));   // inside the block
+        EXPECT_TRUE(isInk(101, 201));
+        EXPECT_TRUE(isInk(159, 239));
+        EXPECT_FALSE(isInk(98, 220));   // just outside it
+        EXPECT_FALSE(isInk(162, 220));
+        EXPECT_FALSE(isInk(130, 242));
+        EXPECT_TRUE(isInk(304, 430));   // the bar
+        EXPECT_FALSE(isInk(310, 430));
+        EXPECT_FALSE(isInk(304, 462));
+        // Ink outside the three marks: none; inside the letter's box: a letter's worth.
+        const QRectF marks[] = {{100, 200, 60, 40}, {300, 400, 8, 60}, {500, 600, 100, 100}};
+        int letterInk = 0, strayInk = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x) {
+                if (qGray(page.pixel(x, y)) >= 128)
+                    continue;
+                const QPointF at(x / s, y / s);
+                if (marks[2].contains(at))
+                    ++letterInk;
+                else if (!marks[0].adjusted(-1, -1, 1, 1).contains(at) && !marks[1].adjusted(-1, -1, 1, 1).contains(at))
+                    ++strayInk;
+            }
+        EXPECT_EQ(strayInk, 0);
+        EXPECT_GT(letterInk, 200 * s * s);
+        EXPECT_LT(letterInk, 2500 * s * s);
     }
-    // Text keeps its size across resolutions: twice the dpi, about four times the ink.
-    const double ratio = double(inkPixels(store.renderPage(1, 192))) / inkPixels(store.renderPage(1, 96));
-    EXPECT_NEAR(ratio, 4.0, 0.8);
 }
 
 TEST(PageStore, PagePictureKeepsThePageAtTwoResolutions)
@@ -215,17 +255,14 @@ TEST(PageStore, FailuresToPrintAreReported)
     EXPECT_TRUE(store.lastError().startsWith("Cannot start printing")) << store.lastError().toStdString();
 }
 
-TEST(PageStore, PrintingWithoutAPrinterWritesTheFallbackPdf)
+// Writing a PDF is the engine's own: it needs no print support, which would load the widgets.
+TEST(PageStore, WritingAPdfLoadsNoPrintSupport)
 {
-    if (!QPrinterInfo::availablePrinterNames().isEmpty())
-        GTEST_SKIP() << "a printer is installed; nothing to fall back from";
     TQRPrinter store;
     store.addPage(sampleSheet());
-    store.setPrinterIndex(3);
     QTemporaryDir dir;
-    const QString pdf = dir.filePath("fallback.pdf");
-    ASSERT_TRUE(store.printToPrinter(pdf)) << store.lastError().toStdString();
-    QFile file(pdf);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(file.read(5) == "%PDF-");
+    ASSERT_TRUE(store.printToFile(dir.filePath("page.pdf"), TQRPrinter::Pdf)) << store.lastError().toStdString();
+    QFile maps("/proc/self/maps");
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(maps.readAll().contains("libQt6PrintSupport"));
 }

@@ -393,3 +393,161 @@ TEST(Pagination, HalfPagePutsTwoReportPagesOnASheet)
         EXPECT_EQ(f.rep.printer()->page(1).boundingRect().height(), 1056);
     }
 }
+
+// A band that does not fit moves to the next page before anything runs for it: its
+// before-print and its controls' print hooks run once, on the page it prints on.
+TEST(Pagination, MovedBandRunsItsHooksOnceOnThePageItPrintsOn)
+{
+    struct Case {
+        const char* name;
+        bool stretchedDetail;  // else a group header moves
+    };
+    const Case cases[] = {{"group header moved to the next page", false},
+                          {"stretched detail line moved to the next page", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportFixture f;
+        // Page 1 holds the group header and 9 lines of 100: the tenth starts group B, whose
+        // header does not fit; or 8 lines, and the ninth stretches past the page bottom.
+        f.addRecords(sameGroup(c.stretchedDetail ? 8 : 9, "A"));
+        f.addRecord(c.stretchedDetail ? "A" : "B", QString("word ").repeated(c.stretchedDetail ? 40 : 1));
+        f.addRecords(sameGroup(2, c.stretchedDetail ? "A" : "B"));
+        auto* group = f.addBand<TQRGroup>(TQRBand::GroupHeader, "group", 100);
+        group->setExpression("G");
+        auto* detail = f.addBand(TQRBand::Detail, "detail", 100);
+        TQRBand* moved = c.stretchedDetail ? detail : static_cast<TQRBand*>(group);
+        auto* text = new TQRDBText(moved);
+        text->setGeometry(0, 0, 120, 20);
+        text->setDataField("NAME");
+        text->setWordWrap(true);
+        text->setAutoStretch(true);
+        std::vector<int> hookPages, beforePages;
+        text->onPrint = [&](TQRPrintable*, QString&) { hookPages.push_back(f.rep.pageNumber()); };
+        moved->beforePrint = [&](TQRBand*, bool&) { beforePages.push_back(f.rep.pageNumber()); };
+
+        ASSERT_TRUE(f.rep.generate()) << f.rep.lastError().toStdString();
+        const std::vector<int> printedPages = f.pages(moved->hint().toStdString());
+        EXPECT_EQ(printedPages.back(), 2);
+        EXPECT_EQ(hookPages, printedPages);
+        EXPECT_EQ(beforePages, printedPages);
+    }
+}
+
+// Top and bottom of the items on a sheet, to hold them inside the page area.
+std::pair<double, double> itemExtent(const TQRPrinter& store, int sheet)
+{
+    double top = 1e9, bottom = -1e9;
+    for (const TPageItem& item : store.pageContent(sheet)->items) {
+        top = std::min(top, item.rect.top());
+        bottom = std::max(bottom, item.rect.bottom());
+    }
+    return {top, bottom};
+}
+
+// A band taller than the page area never leaves a blank page nor draws over the page footer:
+// its stretching texts continue on the next pages, a band that cannot stretch is clipped and
+// reported.
+TEST(Pagination, BandTallerThanThePageSplitsOrIsClipped)
+{
+    struct Case {
+        const char* name;
+        bool stretching;
+        bool halfPage;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"stretching text continues on the next pages", true, false, false},
+        {"in half-page style it continues in the next halves", true, true, false},
+        {"a band that cannot stretch is clipped", false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportFixture f;
+        f.rep.setPageStyle(c.halfPage ? TQuickRep::HalfPage : TQuickRep::NoPageStyle);
+        auto* header = f.addBand(TQRBand::PageHeader, "header", 50);
+        ReportFixture::addMark(header, "header");
+        auto* footer = f.addBand(TQRBand::PageFooter, "footer", 50);
+        ReportFixture::addMark(footer, "footer");
+        auto* detail = f.addBand(TQRBand::Detail, "detail", c.stretching ? 40 : 1500);
+        detail->setObjectName("QRDetailBand");
+        auto* text = new TQRDBText(detail);
+        text->setGeometry(0, 0, 300, 40);
+        text->setDataField("NAME");
+        text->setWordWrap(true);
+        text->setAutoStretch(c.stretching);
+        QStringList words;
+        for (int i = 1; i <= 1500; ++i)
+            words << QStringLiteral("w%1").arg(i, 4, 10, QChar('0'));
+        f.addRecord("A", words.join(' '));
+
+        ASSERT_TRUE(f.rep.generate()) << f.rep.lastError().toStdString();
+        const TQRPrinter& store = *f.rep.printer();
+        // Three full pages of text and more; one page when clipped.
+        const int reportPages = static_cast<int>(f.pages("footer").size());
+        EXPECT_EQ(reportPages > 3, c.stretching);
+        EXPECT_EQ(store.pageCount(), c.halfPage ? (reportPages + 1) / 2 : reportPages);
+        EXPECT_EQ(f.rep.lastError().contains("QRDetailBand"), c.reported) << f.rep.lastError().toStdString();
+        const double pageLength = c.halfPage ? 528 : 1056;
+        QString printedText;
+        for (int page = 1; page <= reportPages; ++page) {
+            SCOPED_TRACE(page);
+            const int sheet = c.halfPage ? (page + 1) / 2 : page;
+            const double offset = c.halfPage && page % 2 == 0 ? 528 : 0;
+            const TPageContent* content = store.pageContent(sheet);
+            ASSERT_NE(content, nullptr);
+            int bodyItems = 0;
+            for (const TPageItem& item : content->items) {
+                if (item.rect.top() < offset || item.rect.top() >= offset + pageLength)
+                    continue;  // the other half's page
+                if (item.text == "header" || item.text == "footer")
+                    continue;
+                ++bodyItems;
+                printedText += item.text + ' ';
+                // Between the page header and the page footer of its own page.
+                EXPECT_GE(item.rect.top(), offset + 50);
+                EXPECT_LE(item.rect.bottom(), offset + pageLength - 50);
+            }
+            EXPECT_GT(bodyItems, 0);  // never a page without the band
+        }
+        const QStringList printedWords = printedText.simplified().split(' ');
+        if (c.stretching)
+            EXPECT_EQ(printedWords, words);
+        else
+            EXPECT_EQ(printedWords.first(), "w0001");
+    }
+}
+
+// Keeping a group header with its first detail line and a child band with its parent are band
+// options: off, the header may end a page and the child start the next.
+TEST(Pagination, KeepWithOptionsMoveTheBandsTogether)
+{
+    struct Case {
+        const char* name;
+        bool keepHeader, keepChild;
+        std::vector<int> groupPages, childPages;
+    };
+    const Case cases[] = {
+        {"options off", false, false, {1, 1}, {1, 2}},
+        {"header kept with its first line", true, false, {1, 2}, {1, 2}},
+        {"child kept with its parent", false, true, {1, 2}, {1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportFixture f;
+        std::vector<std::string> groups = sameGroup(8, "A");
+        groups.push_back("B");
+        f.addRecords(groups);
+        auto* group = f.addBand<TQRGroup>(TQRBand::GroupHeader, "group", 50);
+        group->setExpression("G");
+        group->setKeepWithFirstDetail(c.keepHeader);
+        auto* child = f.addBand<TQRChildBand>(TQRBand::Child, "child", 110);
+        child->setParentBand(group);
+        child->setKeepWithParent(c.keepChild);
+        f.addBand(TQRBand::Detail, "detail", 100);
+        // Page 1: group A (160) and 8 lines (800) leave 96: group B's header (50) fits, but
+        // not with its child (110) nor with its first line.
+        ASSERT_TRUE(f.rep.generate()) << f.rep.lastError().toStdString();
+        EXPECT_EQ(f.pages("group"), c.groupPages);
+        EXPECT_EQ(f.pages("child"), c.childPages);
+    }
+}

@@ -32,6 +32,11 @@ struct ReportFixture {
             ds.appendRow({groups[i], "line " + std::to_string(i + 1)});
     }
 
+    void addRecord(const std::string& group, const QString& name)
+    {
+        ds.appendRow({group, name.toStdString()});
+    }
+
     template <class Band = TQRBand>
     Band* addBand(int type, const char* hint, int height)
     {

@@ -125,7 +125,7 @@ int main(int argc, char** argv)
     auto* foot = new TQRBand(TQRBand::GroupFooter, &rep);
     foot->setHeight(5 * detail->height());
     auto* rule = add<TQRShape>(foot, 0, 2, 740, 2);
-    rule->setShape(TPageItem::HorLine);
+    rule->setShape(TQRShape::HorLine);
     auto* blank = label(foot, "以下空白", 300, 4, 140);
     foot->beforePrint = [foot, detail, rule, blank](TQRBand*, bool&) {
         const bool room = foot->height() >= detail->height();
