@@ -52,9 +52,10 @@ protected:
                  (switchValues.empty() ? "" : "[Software\\Qemt\\Ostrun]\n" + switchValues));
     }
     std::string local() const { return root_ + "client/lib/tarn52s.so"; }
-    static std::string info(const std::string& path)
+    static std::string info(const std::string& path,
+                            const QDateTime& modified = QDateTime::currentDateTime())
     {
-        return "<Modify>" + QDateTime::currentDateTime().toString("yyyy/MM/dd hh:mm:ss").toStdString() +
+        return "<Modify>" + modified.toString("yyyy/MM/dd hh:mm:ss").toStdString() +
                "</Modify><Path>" + path + "</Path>";
     }
     std::string alerts() const
@@ -127,14 +128,17 @@ TEST_F(FileUpdater, ANetworkFileIsRefused)
 TEST_F(FileUpdater, ANewerCopyOnAFolderShareReplacesTheLocalFileOnce)
 {
     writeZip(root_ + "share/pkg/tarn52s.so.zip", {{"tarn52s.so", "new library"}});
+    // One stamp for both calls: a second call in a later second must still find the copy current.
+    const QDateTime published = QDateTime::currentDateTime();
     std::string msg;
-    ASSERT_TRUE(DownLoadNewFile(info(root_ + "Share/PKG/TARN52S.so"), local(), msg, false)) << msg;
+    ASSERT_TRUE(DownLoadNewFile(info(root_ + "Share/PKG/TARN52S.so", published), local(), msg, false)) << msg;
     EXPECT_EQ(read(local()), "new library");
     EXPECT_FALSE(read(root_ + "tmp/tarn52s.so.zip").empty());
 
     // Now current: the share is not asked again.
     std::filesystem::remove_all(root_ + "share");
-    EXPECT_TRUE(DownLoadNewFile(info(root_ + "share/pkg/tarn52s.so"), local(), msg, false)) << msg;
+    EXPECT_TRUE(DownLoadNewFile(info(root_ + "share/pkg/tarn52s.so", published), local(), msg, false))
+        << msg;
     EXPECT_EQ(read(local()), "new library");
     EXPECT_EQ(alerts(), "");
 }
