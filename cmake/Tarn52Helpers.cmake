@@ -1,12 +1,3 @@
-# Adds every listed subfolder of the current folder that has a CMakeLists.txt, in order.
-function(tarn52_add_existing_subdirs)
-  foreach(dir ${ARGN})
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-      add_subdirectory(${dir})
-    endif()
-  endforeach()
-endfunction()
-
 # tarn52_add_test(NAME name SOURCES ... LIBS ...)
 # A GoogleTest executable whose cases CTest lists one by one. Widget tests run headless.
 # The tree's folders reach the test as the macros TARN52_SOURCE_DIR and TARN52_BINARY_DIR

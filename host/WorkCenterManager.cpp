@@ -9,9 +9,7 @@
 
 #include <cstdlib>
 
-#if defined(VYHOST_HAVE_SERVER_OBJECTS)
 #include "server/object/ServerObjects.h"
-#endif
 
 namespace vyhost {
 
@@ -75,9 +73,7 @@ vyk::DispatchPtr CreateHostServices()
                 ->createObject(progId);
         }
     }
-#if defined(VYHOST_HAVE_SERVER_OBJECTS)
     vyk::server::registerServerObjects(vyk::server::defaultEmbeddedConfig());
-#endif
     return vyk::ClassRegistry::instance().contains(progId) ? vyk::CreateOleObject(progId) : nullptr;
 }
 

@@ -12,6 +12,9 @@
 #include <QApplication>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 
 const QStringList kDefaultChildHints = {
@@ -34,18 +37,36 @@ long long leadingInteger(const QString& text)
     return m.hasMatch() ? m.captured().toLongLong() : 0;
 }
 
-// A decimal text rebuilt from its integer part and fraction digits, so that the number typed keeps
-// its value ("3.50" stays, "abc" becomes "0", "-.5" becomes "-0.5").
-QString normalisedFloat(const QString& text)
+// A plain decimal (sign, digits, fraction) rebuilt without its blanks and redundant signs
+// ("-.5" becomes "-0.5", "+3." becomes "3"); any other text comes back as typed.
+QString tidiedDecimal(const QString& text)
 {
-    static const QRegularExpression re(QStringLiteral("^([+-]?)(\\d*)(?:\\.(\\d*))?"));
-    const auto m = re.match(text.trimmed());
-    QString whole = m.captured(2);
+    static const QRegularExpression plain(QStringLiteral("^([+-]?)([0-9]*)(?:\\.([0-9]*))?$"));
+    const auto m = plain.match(text.trimmed());
+    if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty()))
+        return text;
+    const QString sign = m.captured(1) == QLatin1String("-") ? QStringLiteral("-") : QString();
+    const QString whole = m.captured(2).isEmpty() ? QStringLiteral("0") : m.captured(2);
     const QString fraction = m.captured(3);
-    if (whole.isEmpty())
-        whole = QStringLiteral("0");
-    QString sign = m.captured(1) == QLatin1String("-") ? QStringLiteral("-") : QString();
     return sign + whole + (fraction.isEmpty() ? QString() : QLatin1Char('.') + fraction);
+}
+
+// The value of a typed number: half- or full-width digits, a sign, a fraction, an exponent and
+// thousands grouped by commas. Empty when the text is no number.
+std::optional<double> typedNumber(const QString& text)
+{
+    // Compatibility normalisation turns full-width digits, signs, point and comma into ASCII.
+    QString t = text.normalized(QString::NormalizationForm_KC).trimmed();
+    static const QRegularExpression grouped(QStringLiteral("^[+-]?[0-9]{1,3}(,[0-9]{3})+(\\.[0-9]*)?$"));
+    if (grouped.match(t).hasMatch())
+        t.remove(QLatin1Char(','));
+    static const QRegularExpression number(
+        QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+    if (!number.match(t).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double value = t.toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
 }
 
 } // namespace
@@ -146,6 +167,8 @@ void TSelectPanel::wireEvents()
     connect(btnDelete_, &QToolButton::clicked, this, &TSelectPanel::DeleteClick);
     connect(btnClear_, &QToolButton::clicked, this, &TSelectPanel::ClearClick);
     connect(chkType_, &QCheckBox::clicked, this, &TSelectPanel::typeClicked);
+    for (QWidget* measured : std::initializer_list<QWidget*>{chkType_, lblBegin_, edBegin_, lblFinal_, edFinal_})
+        measured->installEventFilter(this);
 
     // Key events of the check box, the edits and the list reach the panel's handlers.
     const QList<TControl*> keyed = {chkType_, edBegin_, edFinal_, listBox_};
@@ -223,13 +246,16 @@ void TSelectPanel::SetStyle(TSelectStyle style)
         auto* p = dynamic_cast<TSelectPanel*>(parentWidget());
         return p && p->Loading();
     }();
+    style_ = next;
     if (leavesOrEntersRange && !useVertical_ && !loading_ && !parentLoading) {
         const QSize now = size();
+        // The old style's minimum height must not hold the exchanged size; the layout sets the
+        // new style's.
+        setMinimumHeight(0);
         resize(otherWidth_, otherHeight_);
         otherWidth_ = now.width();
         otherHeight_ = now.height();
     }
-    style_ = next;
     Layout();
     QVariantList changed{int(old), int(next)};
     Fire(QStringLiteral("OnStyleChange"), this, changed);
@@ -478,11 +504,12 @@ void TSelectPanel::CheckRange()
             exchange();
         return;
     case vt_Float: {
-        const QString b = normalisedFloat(begin);
-        const QString e = normalisedFloat(end);
-        edBegin_->SetText(b);
-        edFinal_->SetText(e);
-        if (e.toDouble() < b.toDouble())
+        edBegin_->SetText(tidiedDecimal(begin));
+        edFinal_->SetText(tidiedDecimal(end));
+        // Texts that are no number keep their order.
+        const std::optional<double> b = typedNumber(begin);
+        const std::optional<double> e = typedNumber(end);
+        if (b && e && *e < *b)
             exchange();
         return;
     }
@@ -589,6 +616,35 @@ void TSelectPanel::changeEvent(QEvent* event)
         Layout();
 }
 
+// Every control keeps a font of its own, so a form gives each child its interface font
+// separately; the children the layout measures report theirs here.
+bool TSelectPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FontChange)
+        Layout();
+    return QGroupBox::eventFilter(watched, event);
+}
+
+// The edits are 24 dots high, or as high as their fonts need when that is more.
+int TSelectPanel::editHeight() const
+{
+    return std::max({kEditHeight, edBegin_->minimumSizeHint().height(), edFinal_->minimumSizeHint().height()});
+}
+
+bool TSelectPanel::stacked() const
+{
+    return useVertical_ || style_ == sp_UserChoice;
+}
+
+// The height the shown input needs: one line of edits, two stacked lines, or the list with at
+// least its first button.
+int TSelectPanel::inputHeight() const
+{
+    if (!rangeShownFor(style_))
+        return kSmallButton;
+    return stacked() ? 2 * editHeight() + 3 * kGap : editHeight();
+}
+
 void TSelectPanel::Layout()
 {
     if (!pnlRange_)
@@ -602,15 +658,16 @@ void TSelectPanel::Layout()
                               cfm.horizontalAdvance(chkType_->Caption()) + 24, cfm.height() + 2);
         top = chkType_->geometry().bottom() + 1;
     }
+    // A panel too low for its font grows, so that no input is cut off.
+    setMinimumHeight(top + inputHeight() + 2);
     const QRect inner(2, top, qMax(0, width() - 4), qMax(0, height() - top - 2));
     pnlRange_->setGeometry(inner);
     pnlList_->setGeometry(inner);
-    const bool vertical = useVertical_ || style_ == sp_UserChoice;
-    lblBegin_->SetCaption(beginWords_.value(vertical ? 1 : 0));
-    lblFinal_->SetCaption(finalWords_.value(vertical ? 1 : 0));
+    lblBegin_->SetCaption(beginWords_.value(stacked() ? 1 : 0));
+    lblFinal_->SetCaption(finalWords_.value(stacked() ? 1 : 0));
     for (TF2Button* b : {btnBegin_, btnFinal_, btnList_})
         b->setVisible(canOpenWin_);
-    if (useVertical_ || style_ == sp_UserChoice)
+    if (stacked())
         layoutVertical(inner.width(), inner.height());
     else
         layoutRange(inner.width(), inner.height());
@@ -619,38 +676,41 @@ void TSelectPanel::Layout()
 
 void TSelectPanel::layoutRange(int w, int h)
 {
-    const int button = canOpenWin_ ? kEditHeight + kGap : 0;
+    const int height = editHeight();
+    // A pick button is as wide as the edit it serves is high.
+    const int button = canOpenWin_ ? height + kGap : 0;
     const int lb = lblBegin_->fontMetrics().horizontalAdvance(lblBegin_->Caption()) + 4;
     const int lf = lblFinal_->fontMetrics().horizontalAdvance(lblFinal_->Caption()) + 4;
     const int spacing = 4;
     const int free = w - lb - lf - 2 * button - 2 * spacing - 2 * kGap;
     const int edit = qMax(10, free / 2);
-    const int y = qMax(0, (h - kEditHeight) / 2);
+    const int y = qMax(0, (h - height) / 2);
     int x = 0;
-    lblBegin_->setGeometry(x, y, lb, kEditHeight);
+    lblBegin_->setGeometry(x, y, lb, height);
     lblBegin_->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
     x += lb + kGap;
-    edBegin_->setGeometry(x, y, edit, kEditHeight);
+    edBegin_->setGeometry(x, y, edit, height);
     x += edit + button + spacing;
-    lblFinal_->setGeometry(x, y, lf, kEditHeight);
+    lblFinal_->setGeometry(x, y, lf, height);
     lblFinal_->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
     x += lf + kGap;
-    edFinal_->setGeometry(x, y, edit, kEditHeight);
+    edFinal_->setGeometry(x, y, edit, height);
 }
 
 void TSelectPanel::layoutVertical(int w, int h)
 {
-    const int button = canOpenWin_ ? kEditHeight + kGap : 0;
+    const int height = editHeight();
+    const int button = canOpenWin_ ? height + kGap : 0;
     const int label = qMax(lblBegin_->fontMetrics().horizontalAdvance(lblBegin_->Caption()),
                            lblFinal_->fontMetrics().horizontalAdvance(lblFinal_->Caption()))
                       + 4;
     // The free height is split into three equal gaps: above, between and below the lines.
-    const int gap = qMax(0, (h - 2 * kEditHeight) / 3);
+    const int gap = qMax(0, (h - 2 * height) / 3);
     const int edit = qMax(10, w - label - kGap - button - 2);
-    lblBegin_->setGeometry(0, gap, label, kEditHeight);
-    edBegin_->setGeometry(label + kGap, gap, edit, kEditHeight);
-    lblFinal_->setGeometry(0, 2 * gap + kEditHeight, label, kEditHeight);
-    edFinal_->setGeometry(label + kGap, 2 * gap + kEditHeight, edit, kEditHeight);
+    lblBegin_->setGeometry(0, gap, label, height);
+    edBegin_->setGeometry(label + kGap, gap, edit, height);
+    lblFinal_->setGeometry(0, 2 * gap + height, label, height);
+    edFinal_->setGeometry(label + kGap, 2 * gap + height, edit, height);
 }
 
 void TSelectPanel::layoutList(int w, int h)

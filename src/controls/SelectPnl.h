@@ -159,12 +159,16 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createChildren();
     void wireEvents();
     void applyVisibility(TSelectStyle style);
     void Layout();
+    int editHeight() const;
+    bool stacked() const;
+    int inputHeight() const;
     void layoutRange(int w, int h);
     void layoutVertical(int w, int h);
     void layoutList(int w, int h);

@@ -31,5 +31,7 @@ public:
     virtual bool hasField(const std::string& field) const = 0;
     // Value of the current record; raises std::out_of_range for an unknown field.
     virtual vyk::Variant fieldValue(const std::string& field) const = 0;
-    std::string fieldText(const std::string& field) const;
+    // The text a data text prints: the value's text, unless the dataset formats its fields
+    // itself (a client dataset's get-text hooks).
+    virtual std::string fieldText(const std::string& field) const;
 };

@@ -200,15 +200,24 @@ void TDLLVRCtrller::DoHide(QObject* Sender)
 
 void TDLLVRCtrller::DoDestroy(QObject* Sender)
 {
-    if (Form) {
-        ReturnCode = Form->GetReturnCode();
-        ReturnValue = Form->GetReturnValue();
-        if (OldOnDestroy)
-            OldOnDestroy(Sender);
-        TDLLBaseController::DoDestroy(Sender);
+    if (!Form) {
+        ForgetForm();
+        return;
     }
+    ReturnCode = Form->GetReturnCode();
+    ReturnValue = Form->GetReturnValue();
+    const TNotifyEvent formOnDestroy = std::move(OldOnDestroy);
+    ForgetForm();
+    if (formOnDestroy)
+        formOnDestroy(Sender);
+    // The host may free this controller while it handles the notification: nothing follows it.
+    TDLLBaseController::DoDestroy(Sender);
+}
+
+// The saved handlers belong to the destroyed form.
+void TDLLVRCtrller::ForgetForm()
+{
     Form = nullptr;
-    // The saved handlers belong to the destroyed form.
     OldOnShow = nullptr;
     OldOnHide = nullptr;
     OldOnDestroy = nullptr;

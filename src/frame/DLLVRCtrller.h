@@ -39,6 +39,7 @@ public:
 private:
     void CreateForm();
     void HookFormEvents();
+    void ForgetForm();
     bool OutputForKeys(const Variant& Params);
 };
 

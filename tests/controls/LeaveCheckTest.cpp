@@ -95,14 +95,34 @@ TEST(SelectPanelLeaveCheck, ExchangesBeginAndEndByValueType)
 
 TEST(SelectPanelLeaveCheck, FloatTextsKeepTheNumberTyped)
 {
+    struct Case {
+        const char* name;
+        const char* begin;
+        const char* end;
+        const char* beginAfter;
+        const char* endAfter;
+    };
+    const Case cases[] = {
+        {"plain decimals are tidied, then exchanged", " 3.50 ", "-.5", "-0.5", "3.50"},
+        {"an exponent stays as typed and counts its value", "1e3", "999", "999", "1e3"},
+        {"grouped thousands stay as typed and count their value", "1,234.5", "999", "999", "1,234.5"},
+        {"grouped thousands in order", "1,234.5", "2,000", "1,234.5", "2,000"},
+        {"full-width digits are read", "１２.５", "３", "３", "１２.５"},
+        {"full-width digits in order", "３", "１２.５", "３", "１２.５"},
+        {"text that is no number stays and nothing is exchanged", "abc", "-5", "abc", "-5"},
+        {"a comma out of place makes no number", "1,23", "5", "1,23", "5"},
+    };
     TForm form;
     auto* panel = new TSelectPanel(&form, &form);
     panel->SetValueType(P::vt_Float);
-    panel->edBegin()->SetText(" 3.50 ");
-    panel->edFinal()->SetText("-.5");
-    panel->CheckRange();
-    EXPECT_EQ(panel->edBegin()->Text(), "-0.5");
-    EXPECT_EQ(panel->edFinal()->Text(), "3.50");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel->edBegin()->SetText(QString::fromUtf8(c.begin));
+        panel->edFinal()->SetText(QString::fromUtf8(c.end));
+        panel->CheckRange();
+        EXPECT_EQ(panel->edBegin()->Text(), QString::fromUtf8(c.beginAfter));
+        EXPECT_EQ(panel->edFinal()->Text(), QString::fromUtf8(c.endAfter));
+    }
 }
 
 TEST(SelectPanelLeaveCheck, MaskedTextIsNotShiftedByTrimming)

@@ -66,11 +66,12 @@ TEST_F(SelectPanel, StyleSwitchExchangesSizeAndShowsTheMatchingInput)
     panel->SetEvent("OnStyleChange", TMethod([&](QObject*, QVariantList& a) {
         log << QString("%1->%2").arg(a[0].toInt()).arg(a[1].toInt());
     }));
-    ASSERT_EQ(panel->size(), QSize(353, 45));
+    const QSize created = panel->size();
+    ASSERT_EQ(created.width(), 353);
     vyk::SetOrdinalProperty(panel, "Style", TSelectPanel::sp_Discrete);
     EXPECT_EQ(panel->Style(), TSelectPanel::sp_Discrete);
     EXPECT_EQ(panel->size(), QSize(200, 105));
-    EXPECT_EQ(QSize(panel->OtherWidth(), panel->OtherHeight()), QSize(353, 45));
+    EXPECT_EQ(QSize(panel->OtherWidth(), panel->OtherHeight()), created);
     EXPECT_FALSE(panel->RangeActive());
     EXPECT_TRUE(panel->ListBox()->parentWidget()->isVisibleTo(panel));
     EXPECT_FALSE(panel->edBegin()->parentWidget()->isVisibleTo(panel));
@@ -81,7 +82,7 @@ TEST_F(SelectPanel, StyleSwitchExchangesSizeAndShowsTheMatchingInput)
     EXPECT_TRUE(panel->RangeActive());  // UserChoice defaults to range
 
     panel->SetStyle(TSelectPanel::sp_Range);
-    EXPECT_EQ(panel->size(), QSize(353, 45));
+    EXPECT_EQ(panel->size(), created);
     EXPECT_FALSE(panel->TypeCheckBox()->isVisibleTo(panel));
     EXPECT_EQ(log, QStringList({"0->1", "1->2", "2->0"}));
     EXPECT_EQ(vyk::GetOrdinalProperty(panel, "style"), TSelectPanel::sp_Range);
@@ -89,6 +90,7 @@ TEST_F(SelectPanel, StyleSwitchExchangesSizeAndShowsTheMatchingInput)
 
 TEST_F(SelectPanel, RefusedStyleChangeLeavesStyleVisibilityAndSizeAlone)
 {
+    const QSize created = panel->size();
     panel->SetEvent("OnStyleChanging", TMethod([](QObject*, QVariantList& a) {
         EXPECT_EQ(a[0].toInt(), TSelectPanel::sp_Range);
         a[2] = false;
@@ -97,7 +99,7 @@ TEST_F(SelectPanel, RefusedStyleChangeLeavesStyleVisibilityAndSizeAlone)
     panel->SetEvent("OnStyleChange", TMethod([&](QObject*, QVariantList&) { changed = true; }));
     panel->SetStyle(TSelectPanel::sp_Discrete);
     EXPECT_EQ(panel->Style(), TSelectPanel::sp_Range);
-    EXPECT_EQ(panel->size(), QSize(353, 45));
+    EXPECT_EQ(panel->size(), created);
     EXPECT_TRUE(panel->edBegin()->parentWidget()->isVisibleTo(panel));
     EXPECT_FALSE(panel->ListBox()->parentWidget()->isVisibleTo(panel));
     EXPECT_FALSE(changed);
@@ -113,15 +115,66 @@ TEST_F(SelectPanel, RefusedStyleChangeLeavesStyleVisibilityAndSizeAlone)
 TEST_F(SelectPanel, SizeIsKeptWhenVerticalOrLoading)
 {
     panel->SetUseVertical(true);
+    const QSize vertical = panel->size();
     panel->SetStyle(TSelectPanel::sp_Discrete);
-    EXPECT_EQ(panel->size(), QSize(353, 45));
+    EXPECT_EQ(panel->size(), vertical);
     panel->SetUseVertical(false);  // refused outside sp_Range
     EXPECT_TRUE(panel->UseVertical());
 
     auto* loaded = new TSelectPanel(&form, &form);
+    const QSize created = loaded->size();
     loaded->SetLoading(true);
     loaded->SetStyle(TSelectPanel::sp_Discrete);
-    EXPECT_EQ(loaded->size(), QSize(353, 45));
+    EXPECT_EQ(loaded->size(), created);
+}
+
+namespace {
+
+// Whether the control lies whole inside the panel and inside every container between them, and is
+// at least as tall as its own font needs.
+bool ShowsWhole(const TSelectPanel* panel, const QWidget* control)
+{
+    for (const QWidget* w = control; w != panel; w = w->parentWidget())
+        if (!w->parentWidget()->rect().contains(w->geometry()))
+            return false;
+    return control->height() >= control->minimumSizeHint().height();
+}
+
+} // namespace
+
+TEST(SelectPanelLayout, BothEditsShowWholeUnderTheInterfaceFont)
+{
+    struct Case {
+        const char* name;
+        int pointSize;  // 0: the controls' own interface font, as created
+        TSelectPanel::TSelectStyle style;
+        bool vertical;
+    };
+    const Case cases[] = {
+        {"interface font, side by side", 0, TSelectPanel::sp_Range, false},
+        {"interface font, stacked", 0, TSelectPanel::sp_Range, true},
+        {"larger font given later, side by side", 16, TSelectPanel::sp_Range, false},
+        {"larger font given later, stacked", 16, TSelectPanel::sp_Range, true},
+        {"larger font given later, user choice", 16, TSelectPanel::sp_UserChoice, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TForm form;
+        auto* panel = new TSelectPanel(&form, &form);
+        panel->SetCaption(QStringLiteral("验退日期"));
+        panel->SetStyle(c.style);
+        panel->SetUseVertical(c.vertical);
+        // Each control keeps its own font; a form gives every one of them the interface font.
+        if (c.pointSize)
+            for (QObject* o : QObjectList{panel} + panel->findChildren<QObject*>())
+                if (auto* control = dynamic_cast<TControl*>(o))
+                    control->Font()->SetSize(c.pointSize);
+        EXPECT_TRUE(ShowsWhole(panel, panel->edBegin()));
+        EXPECT_TRUE(ShowsWhole(panel, panel->edFinal()));
+        if (c.style == TSelectPanel::sp_Range) {
+            EXPECT_EQ(panel->width(), 353);
+        }
+    }
 }
 
 TEST_F(SelectPanel, ClearedChoiceBoxMakesTheListActive)

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <span>
 
 using namespace vyk;
 
@@ -326,6 +327,56 @@ TEST_F(FrameController, FreeFormDuringTheDestroyNotificationIsIgnored)
     EXPECT_TRUE(ctrl->IsFormFreed());
     EXPECT_EQ(ctrl->ReturnCode, 0);
     EXPECT_TRUE(ctrl->ReturnValue.isEmpty());
+}
+
+// A controller whose memory outlives its deletion, filled with a pattern, so that a test sees
+// whether anything still writes to it after the host freed it.
+class KeptController : public TDLLVRCtrller {
+public:
+    static constexpr unsigned char Freed = 0xA5;
+    static inline std::span<unsigned char> Remains;
+
+    static void* operator new(std::size_t size) { return ::operator new(size); }
+    static void operator delete(void* memory, std::size_t size)
+    {
+        std::memset(memory, Freed, size);
+        Remains = {static_cast<unsigned char*>(memory), size};
+    }
+};
+
+TEST_F(FrameController, HostFreeingTheControllerOnTheDestroyNotificationFindsNothingWrittenAfterwards)
+{
+    struct Case {
+        const char* name;
+        void (*destroyForm)(TDLLVRCtrller&);
+    };
+    const Case cases[] = {
+        {"the user closes the form",
+         [](TDLLVRCtrller& c) {
+             c.SetVisible(-1);
+             c.Form->FormWidget()->close();
+             RunPendingEvents();
+         }},
+        {"the host frees the form", [](TDLLVRCtrller& c) { c.FreeForm(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeptController::Remains = {};
+        auto* kept = new KeptController;
+        // A host that frees the controller as soon as it learns the form is gone.
+        kept->OnNotify = {[](void*, std::int32_t code, TDLLBaseController* sender) {
+                              if (code == NotifyFormDestroyed)
+                                  delete sender;
+                          },
+                          nullptr};
+        ASSERT_EQ(kept->Init(HostParams()), 0);
+        c.destroyForm(*kept);
+        ASSERT_FALSE(KeptController::Remains.empty()) << "the controller was not freed";
+        EXPECT_TRUE(std::all_of(KeptController::Remains.begin(), KeptController::Remains.end(),
+                                [](unsigned char b) { return b == KeptController::Freed; }));
+        EXPECT_EQ(TTestOptionForm::LiveCount, 0);
+        ::operator delete(KeptController::Remains.data());
+    }
 }
 
 TEST_F(FrameController, SecondInitOnALiveFormKeepsOneHook)
