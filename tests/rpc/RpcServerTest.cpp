@@ -1,3 +1,4 @@
+#include "RawClient.h"
 #include "ServerFixture.h"
 #include "TestObjects.h"
 
@@ -11,11 +12,6 @@
 #include <fstream>
 #include <future>
 #include <thread>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 
 namespace vyk::rpc::test {
 namespace {
@@ -33,85 +29,6 @@ bool eventually(Cond cond)
     }
     return cond();
 }
-
-// A client speaking raw frames, to send what RpcClient never would.
-class RawClient {
-public:
-    explicit RawClient(int port) : fd_(connectTcp("127.0.0.1", port, 2000)) {}
-    // Connects from another loopback address, as a second host would.
-    RawClient(int port, const char* from) : fd_(connectFrom(from, port)) {}
-    ~RawClient() { closeSocket(fd_); }
-
-    void send(const std::string& bytes) { ASSERT_TRUE(sendAll(fd_, bytes.data(), bytes.size(), 2000)); }
-    void send(const Message& m) { send(encodeFrame(m)); }
-    // Sends without checking: the server may have closed the connection already.
-    void trySend(char byte) { [[maybe_unused]] const auto n = ::send(fd_, &byte, 1, MSG_NOSIGNAL); }
-
-    // The next reply, or nullopt when the server closed the connection.
-    std::optional<Message> receive()
-    {
-        char header[kFrameHeaderBytes];
-        if (!recvAll(fd_, header, sizeof header, 5000))
-            return std::nullopt;
-        std::string body(frameBodyLength(header), '\0');
-        if (!recvAll(fd_, body.data(), body.size(), 5000))
-            return std::nullopt;
-        return decodeBody(body.data(), body.size(), &ignored_);
-    }
-
-    // True when the server closes the connection (end of stream or reset) within a few
-    // seconds, after at most the frame that says why; false when nothing happens.
-    bool closedByServer()
-    {
-        for (;;) {
-            pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, 5000) != 1)
-                return false;
-            char chunk[256];
-            if (::recv(fd_, chunk, sizeof chunk, 0) <= 0)
-                return true;
-        }
-    }
-
-    void hello(const std::string& secret, std::uint32_t version = kProtocolVersion)
-    {
-        Message m;
-        m.type = MsgType::Hello;
-        m.id = 1;
-        m.version = version;
-        m.text = secret;
-        send(m);
-    }
-
-    // Drops the connection with a reset, as a killed process does.
-    void kill()
-    {
-        const linger hard{1, 0};
-        ::setsockopt(fd_, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
-        closeSocket(fd_);
-        fd_ = -1;
-    }
-
-private:
-    static int connectFrom(const char* from, int port)
-    {
-        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        ::inet_pton(AF_INET, from, &addr.sin_addr);
-        EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-        ::inet_pton(AF_INET, "127.0.0.1", &addr.sin_addr);
-        addr.sin_port = htons(static_cast<std::uint16_t>(port));
-        EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-        return fd;
-    }
-
-    struct IgnoreHandles : HandleTable {
-        std::uint64_t handleOf(const DispatchPtr&) override { return 0; }
-        DispatchPtr objectOf(std::uint64_t, const std::string&) override { return nullptr; }
-    } ignored_;
-    int fd_;
-};
 
 Message invoke(std::uint64_t handle, const char* name, std::vector<Variant> args)
 {
@@ -466,7 +383,7 @@ TEST(RpcServerDeadlines, SilentConnectionsAreClosedAndFreeTheirPlaces)
         if (c.trickle) {
             for (int i = 0; i < 8; ++i) {
                 for (auto& h : held)
-                    h->trySend(i < 3 ? '\0' : '\x40');
+                    h->trySend(std::string(1, i < 3 ? '\0' : '\x40'));
                 std::this_thread::sleep_for(100ms);
             }
         }
