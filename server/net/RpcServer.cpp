@@ -420,7 +420,8 @@ void discardBody(int fd, std::size_t length, Clock::time_point deadline)
     char chunk[16 * 1024];
     while (length > 0) {
         const std::size_t step = std::min(length, sizeof chunk);
-        if (!recvAll(fd, chunk, step, std::min(kPauseMs, msUntil(deadline) < 0 ? kPauseMs : msUntil(deadline))))
+        const int left = msUntil(deadline);
+        if (!recvAll(fd, chunk, step, left < 0 ? kPauseMs : std::min(kPauseMs, left)))
             return;
         length -= step;
     }
