@@ -1,5 +1,6 @@
 #include "db/Database.h"
 
+#include "db/StatementLimits.h"
 #include "platform/DataPacket.h"
 
 #include <QDir>
@@ -242,6 +243,7 @@ QSqlDatabase Database::handle()
         QSqlQuery q(db);
         q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     }
+    prepareConnection(db);
     threadConnections.names[key_] = name;
     return db;
 }
@@ -290,14 +292,29 @@ QSqlQuery Database::run(std::string_view sql, const std::vector<Variant>& params
 
 int Database::exec(std::string_view sql, const std::vector<Variant>& params)
 {
-    return run(sql, params).numRowsAffected();
+    const StatementWatch watch(handle());
+    try {
+        return run(sql, params).numRowsAffected();
+    } catch (const DbError& e) {
+        throw DbError(watch.explain(e.what()));
+    }
 }
 
 DataPacket Database::query(std::string_view sql, const std::vector<Variant>& params, bool readOnly)
 {
     QSqlDatabase db = handle();
-    ReadOnlyScope scope(db, isPostgres(), readOnly);
-    QSqlQuery q = run(sql, params);
+    // Before the read-only transaction: a time limit set inside it would end with it.
+    StatementWatch watch(db);
+    try {
+        ReadOnlyScope scope(db, isPostgres(), readOnly);
+        return fetch(run(sql, params), watch);
+    } catch (const DbError& e) {
+        throw DbError(watch.explain(e.what()));
+    }
+}
+
+DataPacket Database::fetch(QSqlQuery q, StatementWatch& watch) const
+{
     DataPacket packet;
     const QSqlRecord rec = q.record();
     for (int i = 0; i < rec.count(); ++i) {
@@ -311,6 +328,7 @@ DataPacket Database::query(std::string_view sql, const std::vector<Variant>& par
         row.reserve(static_cast<std::size_t>(rec.count()));
         for (int i = 0; i < rec.count(); ++i)
             row.push_back(fromQt(q.value(i)));
+        watch.countRow(row);
         packet.rows.push_back(std::move(row));
     }
     if (q.lastError().isValid())

@@ -19,6 +19,8 @@ struct DataPacket;
 
 namespace vyk::db {
 
+class StatementWatch;
+
 // Raised for a bad URL, a bad company id or a failing statement (with the database's message).
 class DbError : public std::runtime_error {
 public:
@@ -78,6 +80,8 @@ public:
 
 private:
     QSqlDatabase handle();
+    // The rows of an executed query, counted against the answer limits as they are read.
+    DataPacket fetch(QSqlQuery q, StatementWatch& watch) const;
     QSqlQuery run(std::string_view sql, const std::vector<Variant>& params);
 
     DbUrl url_;

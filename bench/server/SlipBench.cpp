@@ -13,6 +13,7 @@
 #include "platform/DataPacket.h"
 #include "platform/Dispatch.h"
 #include "platform/rpc/RpcClient.h"
+#include "platform/rpc/WireFormat.h"
 #include "server/object/ServerObjects.h"
 
 #include "BenchServer.h"
@@ -155,6 +156,10 @@ void checkSameRows(const std::shared_ptr<rpc::RpcClient>& client)
         || fetch(remote, 0, kKinds).rows != reference.rows)
         throw std::runtime_error("The slip statements do not answer the same rows in-process and over the wire");
     benchmark::AddCustomContext("slip_rows", std::to_string(reference.rows.size()));
+    // The size of the answer on the wire, against the server's default answer limits.
+    rpc::Message reply;
+    reply.value = reference.toVariant();
+    benchmark::AddCustomContext("slip_answer_bytes", std::to_string(rpc::encodeFrame(reply).size()));
     benchmark::AddCustomContext("slip_range_rows", std::to_string(fetch(local, 0, kKinds + kNumberRange).rows.size()));
 }
 

@@ -1,16 +1,24 @@
 // vyappserver: the application server program. Serves the report's remote data module and the
 // host services over TCP on a company database, or creates the demo company.
 
+#include "db/StatementLimits.h"
 #include "server/net/RpcServer.h"
 #include "server/object/ServerObjects.h"
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <vector>
+
+#include <pthread.h>
 
 namespace {
 
@@ -24,13 +32,22 @@ const char kUsage[] =
     "  --lines M              most lines of a demo slip (default 5)\n"
     "  --dialect1             report the \"(+)\" outer-join dialect (1) to clients\n"
     "  --secret-file FILE     clients must present the first line of FILE\n"
-    "  --workers N            worker threads (default 4)\n"
+    "  --workers N            calls that run at the same time (default 4)\n"
+    "  --statement-timeout MS stop a statement after MS milliseconds (default 60000, 0: never)\n"
+    "  --max-reply-rows N     refuse answers of more rows (default 1000000)\n"
+    "  --max-reply-mb N       refuse answers of more megabytes (default 64)\n"
+    "  --max-request-mb N     refuse requests of more megabytes (default 8)\n"
+    "  --handshake-timeout MS close clients that have not authenticated after MS (default 5000)\n"
+    "  --idle-timeout S       close clients silent for S seconds (default 1800, 0: never)\n"
+    "  --max-per-address N    connections one address may hold (default 64)\n"
     "  --help                 show this text\n";
 
 struct Options {
     std::optional<std::string> listen, db, initDemo, secretFile;
-    int vouchers = 20, lines = 5, workers = 4;
+    int vouchers = 20, lines = 5;
     bool dialect1 = false, help = false;
+    vyk::rpc::ServerConfig server;
+    vyk::db::StatementLimits limits;
 };
 
 struct UsageError : std::runtime_error {
@@ -74,7 +91,21 @@ Options parse(const std::vector<std::string>& args)
         else if (a == "--lines")
             o.lines = number(a, value(), 0);
         else if (a == "--workers")
-            o.workers = number(a, value(), 1);
+            o.server.workers = number(a, value(), 1);
+        else if (a == "--statement-timeout")
+            o.limits.timeoutMs = number(a, value(), 0);
+        else if (a == "--max-reply-rows")
+            o.limits.maxRows = static_cast<std::size_t>(number(a, value(), 1));
+        else if (a == "--max-reply-mb")
+            o.limits.maxBytes = static_cast<std::size_t>(number(a, value(), 1)) << 20;
+        else if (a == "--max-request-mb")
+            o.server.maxFrameBytes = static_cast<std::size_t>(number(a, value(), 1)) << 20;
+        else if (a == "--handshake-timeout")
+            o.server.handshakeTimeoutMs = number(a, value(), 1);
+        else if (a == "--idle-timeout")
+            o.server.idleTimeoutMs = std::min(number(a, value(), 0), 2000000) * 1000;
+        else if (a == "--max-per-address")
+            o.server.maxConnectionsPerAddress = static_cast<std::size_t>(number(a, value(), 1));
         else if (a == "--secret-file")
             o.secretFile = value();
         else if (a == "--dialect1")
@@ -112,13 +143,41 @@ std::string readSecret(const std::string& file)
     return line;
 }
 
-vyk::rpc::RpcServer* runningServer = nullptr;
+// SIGINT and SIGTERM are taken by one thread, which stops the server and then stops the
+// statements still running until the server is down, so that it exits within moments even in
+// the middle of a long statement. A signal handler could do neither safely.
+class StopOnSignal {
+public:
+    explicit StopOnSignal(vyk::rpc::RpcServer& server)
+    {
+        sigemptyset(&signals_);
+        sigaddset(&signals_, SIGINT);
+        sigaddset(&signals_, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &signals_, nullptr);  // before any other thread exists
+        thread_ = std::thread([this, &server] {
+            int signal = 0;
+            sigwait(&signals_, &signal);
+            server.stop();
+            while (!finished_) {
+                vyk::db::cancelRunningStatements();
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        });
+    }
+    ~StopOnSignal()
+    {
+        finished_ = true;
+        pthread_kill(thread_.native_handle(), SIGTERM);  // ends the wait when no signal came
+        thread_.join();
+    }
+    StopOnSignal(const StopOnSignal&) = delete;
+    StopOnSignal& operator=(const StopOnSignal&) = delete;
 
-extern "C" void onSignal(int)
-{
-    if (runningServer)
-        runningServer->stop();
-}
+private:
+    sigset_t signals_;
+    std::atomic<bool> finished_{false};
+    std::thread thread_;
+};
 
 int serve(const Options& o)
 {
@@ -131,20 +190,15 @@ int serve(const Options& o)
         db.secret = readSecret(*o.secretFile);
     vyk::server::registerServerObjects(db);
 
-    const auto [host, port] = endpoint(*o.listen);
-    vyk::rpc::ServerConfig config;
-    config.host = host;
-    config.port = port;
+    vyk::db::setStatementLimits(o.limits);
+    vyk::rpc::ServerConfig config = o.server;
+    std::tie(config.host, config.port) = endpoint(*o.listen);
     config.secret = db.secret;
-    config.workers = o.workers;
     vyk::rpc::RpcServer server(config);
     const int bound = server.listen();
-    runningServer = &server;
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
-    std::cout << "vyappserver listening on " << host << ":" << bound << std::endl;
+    const StopOnSignal stopper(server);
+    std::cout << "vyappserver listening on " << config.host << ":" << bound << std::endl;
     server.run();
-    runningServer = nullptr;
     return 0;
 }
 

@@ -10,11 +10,14 @@
 #include <condition_variable>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <list>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 
 #include <arpa/inet.h>
 #include <netdb.h>
@@ -29,6 +32,8 @@ namespace vyk::rpc {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr std::size_t kMaxHelloBytes = 4096;
 constexpr std::size_t kFirstBodyChunk = 64 * 1024;
 
@@ -36,12 +41,13 @@ constexpr std::size_t kFirstBodyChunk = 64 * 1024;
 // server thread, which runs the call and answers: on a loaded machine every thread hand-over
 // costs more than the call itself. How many calls run at once is bounded separately.
 struct Connection {
-    explicit Connection(int socket) : fd(socket) {}
+    Connection(int socket, std::string peer) : fd(socket), address(std::move(peer)) {}
     ~Connection() { closeSocket(fd); }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
     int fd;
+    std::string address;  // the client's IP address, without the port
     std::thread thread;
     std::atomic<bool> done{false};
 };
@@ -70,6 +76,103 @@ private:
     std::condition_variable freed_;
     int free_;
 };
+
+// Slows down guessing the secret. The first kFreeFailures failed handshakes of an address cost
+// nothing (a client with a stale secret retries); after that the address's handshakes are
+// checked one at a time, `delay` apart, however many connections it opens. An address quiet for
+// kForgetAfter starts afresh.
+class FailedHandshakes {
+public:
+    explicit FailedHandshakes(int delayMs) : delay_(std::max(0, delayMs)) {}
+
+    // When a handshake of address may be checked, reserved for it; nullopt when that is after
+    // deadline (the client would be closed before its turn).
+    std::optional<Clock::time_point> reserveTurn(const std::string& address, Clock::time_point deadline)
+    {
+        std::lock_guard lock(mutex_);
+        const auto now = Clock::now();
+        const auto found = records_.find(address);
+        if (found == records_.end() || found->second.failures < kFreeFailures)
+            return now;
+        Record& r = found->second;
+        if (now - r.lastFailure > kForgetAfter) {
+            records_.erase(found);
+            return now;
+        }
+        const auto turn = std::max(now, r.nextTurn);
+        if (turn > deadline)
+            return std::nullopt;
+        r.nextTurn = turn + delay_;
+        return turn;
+    }
+
+    void recordFailure(const std::string& address)
+    {
+        std::lock_guard lock(mutex_);
+        const auto now = Clock::now();
+        if (records_.size() >= kMaxRecords)
+            forgetQuiet(now);
+        Record& r = records_[address];
+        if (now - r.lastFailure > kForgetAfter)
+            r.failures = 0;
+        ++r.failures;
+        r.lastFailure = now;
+    }
+
+private:
+    static constexpr int kFreeFailures = 3;
+    static constexpr auto kForgetAfter = std::chrono::seconds(60);
+    static constexpr std::size_t kMaxRecords = 4096;
+
+    struct Record {
+        int failures = 0;
+        Clock::time_point lastFailure{};
+        Clock::time_point nextTurn{};
+    };
+
+    void forgetQuiet(Clock::time_point now)
+    {
+        std::erase_if(records_, [&](const auto& entry) { return now - entry.second.lastFailure > kForgetAfter; });
+    }
+
+    std::mutex mutex_;
+    std::chrono::milliseconds delay_;
+    std::unordered_map<std::string, Record> records_;
+};
+
+std::string addressText(const sockaddr_storage& peer)
+{
+    char text[INET6_ADDRSTRLEN] = "";
+    if (peer.ss_family == AF_INET)
+        ::inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in&>(peer).sin_addr, text, sizeof text);
+    else if (peer.ss_family == AF_INET6)
+        ::inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6&>(peer).sin6_addr, text, sizeof text);
+    return text;
+}
+
+// A deadline that many milliseconds from now; none (max) for 0.
+Clock::time_point deadlineIn(int ms)
+{
+    return ms > 0 ? Clock::now() + std::chrono::milliseconds(ms) : Clock::time_point::max();
+}
+
+// Milliseconds left until deadline, for the socket helpers (-1: no limit).
+int msUntil(Clock::time_point deadline)
+{
+    if (deadline == Clock::time_point::max())
+        return -1;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return static_cast<int>(std::clamp<long long>(left, 0, std::numeric_limits<int>::max()));
+}
+
+// A reply that answers no request: the server's reason for closing the connection.
+std::string closingFrame(const std::string& reason)
+{
+    Message m;
+    m.type = MsgType::Reply;
+    m.value = reason;
+    return encodeFrame(m);
+}
 
 bool isLoopback(const sockaddr* sa)
 {
@@ -102,20 +205,31 @@ std::string readSecretFile(const std::string& path)
 }
 
 struct RpcServer::Impl {
-    explicit Impl(ServerConfig c) : config(std::move(c)), slots(config.workers) {}
+    explicit Impl(ServerConfig c)
+        : config(std::move(c)), slots(config.workers), failedHandshakes(config.failedHandshakeDelayMs)
+    {
+    }
 
     void acceptAll();
+    bool admits(const std::string& address) const;
+    void forget(const Connection& c);
     void serve(Connection& c);
+    ServerSession::Outcome handshake(const Connection& c, ServerSession& session, const std::string& body,
+                                     Clock::time_point deadline);
+    ServerSession::Outcome call(ServerSession& session, const std::string& body);
+    bool sleepUntil(Clock::time_point when) const;
     void reapFinished();
     void wake() const;
 
     ServerConfig config;
     CallSlots slots;
+    FailedHandshakes failedHandshakes;
     int listenFd = -1;
     int wakeFd = -1;
     std::atomic<bool> stopping{false};
     std::atomic<std::size_t> connections{0};
     std::list<Connection> conns;  // run()'s thread only
+    std::unordered_map<std::string, std::size_t> perAddress;  // run()'s thread only
 };
 
 RpcServer::RpcServer(ServerConfig config) : d(std::make_unique<Impl>(std::move(config)))
@@ -210,6 +324,7 @@ void RpcServer::run()
     for (Connection& c : d->conns)
         c.thread.join();
     d->conns.clear();
+    d->perAddress.clear();
     d->connections = 0;
 }
 
@@ -218,6 +333,7 @@ void RpcServer::Impl::reapFinished()
     for (auto it = conns.begin(); it != conns.end();) {
         if (it->done) {
             it->thread.join();
+            forget(*it);
             it = conns.erase(it);
         } else {
             ++it;
@@ -226,23 +342,43 @@ void RpcServer::Impl::reapFinished()
     connections = conns.size();
 }
 
+bool RpcServer::Impl::admits(const std::string& address) const
+{
+    if (conns.size() >= config.maxConnections)
+        return false;
+    const auto found = perAddress.find(address);
+    return found == perAddress.end() || found->second < config.maxConnectionsPerAddress;
+}
+
+void RpcServer::Impl::forget(const Connection& c)
+{
+    const auto found = perAddress.find(c.address);
+    if (found != perAddress.end() && --found->second == 0)
+        perAddress.erase(found);
+}
+
 void RpcServer::Impl::acceptAll()
 {
     for (;;) {
-        const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        sockaddr_storage peer{};
+        socklen_t peerLength = sizeof peer;
+        const int fd =
+            ::accept4(listenFd, reinterpret_cast<sockaddr*>(&peer), &peerLength, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
             // Out of descriptors or memory: pause instead of spinning on the pending connection.
             if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
             return;  // EAGAIN, or a connection that went before we took it
         }
-        if (conns.size() >= config.maxConnections) {
-            ::close(fd);  // full: the client sees the connection closed at once
+        std::string address = addressText(peer);
+        if (!admits(address)) {
+            ::close(fd);  // full, or this address holds its share: the client sees the connection closed at once
             continue;
         }
         const int one = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        Connection& c = conns.emplace_back(fd);
+        ++perAddress[address];
+        Connection& c = conns.emplace_back(fd, std::move(address));
         try {
             c.thread = std::thread([this, &c] {
                 serve(c);
@@ -250,6 +386,7 @@ void RpcServer::Impl::acceptAll()
                 wake();
             });
         } catch (const std::system_error&) {
+            forget(c);
             conns.pop_back();  // no thread to be had: this client is closed, the server goes on
         }
         connections = conns.size();
@@ -258,50 +395,121 @@ void RpcServer::Impl::acceptAll()
 
 namespace {
 
+enum class Received { Frame, TooLarge, Closed };
+
 // Reads a body of the announced length, growing the buffer as the bytes arrive: a header that
 // announces much and sends little must not cost that much memory.
-bool receiveBody(int fd, std::string& body, std::size_t length)
+bool receiveBody(int fd, std::string& body, std::size_t length, Clock::time_point deadline)
 {
     body.clear();
     while (body.size() < length) {
         const std::size_t have = body.size();
         const std::size_t step = std::min(length - have, std::max<std::size_t>(have, kFirstBodyChunk));
         body.resize(have + step);
-        if (!recvAll(fd, body.data() + have, step, -1))
+        if (!recvAll(fd, body.data() + have, step, msUntil(deadline)))
             return false;
     }
     return true;
+}
+
+// Reads and drops a body too large to keep while its sender keeps sending it, so that the sender
+// finishes writing and reads the refusal instead of meeting a reset connection.
+void discardBody(int fd, std::size_t length, Clock::time_point deadline)
+{
+    constexpr int kPauseMs = 500;  // a sender that stops for this long is not sending the body
+    char chunk[16 * 1024];
+    while (length > 0) {
+        const std::size_t step = std::min(length, sizeof chunk);
+        const int left = msUntil(deadline);
+        if (!recvAll(fd, chunk, step, left < 0 ? kPauseMs : std::min(kPauseMs, left)))
+            return;
+        length -= step;
+    }
+}
+
+// The next frame's body, whole, before deadline; TooLarge leaves its body unread.
+Received receiveFrame(int fd, std::string& body, std::size_t limit, Clock::time_point deadline)
+{
+    char header[kFrameHeaderBytes];
+    if (!recvAll(fd, header, sizeof header, msUntil(deadline)))
+        return Received::Closed;
+    const std::uint32_t length = frameBodyLength(header);
+    if (length == 0)
+        return Received::Closed;
+    if (length > limit) {
+        body.assign(header, sizeof header);  // the caller reads the announced length from here
+        return Received::TooLarge;
+    }
+    return receiveBody(fd, body, length, deadline) ? Received::Frame : Received::Closed;
 }
 
 }  // namespace
 
 void RpcServer::Impl::serve(Connection& c)
 {
-    ServerSession session(config.secret);
+    ServerSession session(config.secret, config.maxFrameElements);
     std::string body;
-    char header[kFrameHeaderBytes];
-    while (recvAll(c.fd, header, sizeof header, -1)) {
-        const std::uint32_t length = frameBodyLength(header);
+    auto deadline = deadlineIn(config.handshakeTimeoutMs);
+    for (;;) {
         // Until the client has authenticated, only a handshake-sized frame is accepted.
-        const std::size_t limit = session.authenticated() ? config.maxFrameBytes : kMaxHelloBytes;
-        if (length == 0 || length > limit)
-            return;  // oversized or empty frame: only this connection goes
-        if (!receiveBody(c.fd, body, length))
-            return;
-        ServerSession::Outcome out;
-        slots.acquire();
-        try {
-            out = session.handle(body.data(), body.size());
-        } catch (...) {
-            out.close = true;  // even running out of memory costs only this connection
+        const bool authenticated = session.authenticated();
+        const Received got = receiveFrame(c.fd, body, authenticated ? config.maxFrameBytes : kMaxHelloBytes, deadline);
+        if (got == Received::TooLarge && authenticated) {
+            const std::uint32_t length = frameBodyLength(body.data());
+            const std::string refusal = closingFrame("Request of " + std::to_string(length)
+                                                     + " bytes is larger than the server's limit of "
+                                                     + std::to_string(config.maxFrameBytes) + " bytes");
+            sendAll(c.fd, refusal.data(), refusal.size(), config.sendTimeoutMs);
+            discardBody(c.fd, length, deadline);
         }
-        slots.release();
+        if (got != Received::Frame)
+            return;  // only this connection goes
+        ServerSession::Outcome out = authenticated ? call(session, body) : handshake(c, session, body, deadline);
         if (!out.reply.empty() && !sendAll(c.fd, out.reply.data(), out.reply.size(), config.sendTimeoutMs))
             return;  // the client went away mid-call; nobody else is affected
         session.recycle(std::move(out.reply));
         if (out.close)
             return;
+        if (body.capacity() > kFirstBodyChunk)
+            std::string().swap(body);  // an idle connection keeps no large request buffer
+        deadline = deadlineIn(config.idleTimeoutMs);
     }
+}
+
+// Handshakes do not take a call slot: clients can still authenticate while every worker is busy.
+ServerSession::Outcome RpcServer::Impl::handshake(const Connection& c, ServerSession& session, const std::string& body,
+                                                  Clock::time_point deadline)
+{
+    const auto turn = failedHandshakes.reserveTurn(c.address, deadline);
+    if (!turn)
+        return {closingFrame("Too many failed handshakes from this address; try again later"), true};
+    if (!sleepUntil(*turn))
+        return {{}, true};
+    ServerSession::Outcome out = session.handle(body.data(), body.size());
+    if (out.refusedSecret)
+        failedHandshakes.recordFailure(c.address);
+    return out;
+}
+
+ServerSession::Outcome RpcServer::Impl::call(ServerSession& session, const std::string& body)
+{
+    ServerSession::Outcome out;
+    slots.acquire();
+    try {
+        out = session.handle(body.data(), body.size());
+    } catch (...) {
+        out.close = true;  // even running out of memory costs only this connection
+    }
+    slots.release();
+    return out;
+}
+
+// False when the server stops first.
+bool RpcServer::Impl::sleepUntil(Clock::time_point when) const
+{
+    while (!stopping && Clock::now() < when)
+        std::this_thread::sleep_for(std::min<Clock::duration>(when - Clock::now(), std::chrono::milliseconds(50)));
+    return !stopping;
 }
 
 }  // namespace vyk::rpc

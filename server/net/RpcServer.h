@@ -15,10 +15,25 @@ struct ServerConfig {
     // Clients must present this secret before any call. An empty secret is accepted only on a
     // loopback address (listen() refuses otherwise).
     std::string secret;
-    int workers = 4;                  // calls that run at the same time
+    int workers = 4;                  // calls that run at the same time; handshakes do not count
     std::size_t maxConnections = 512;  // further clients are closed at once
-    std::size_t maxFrameBytes = 256u * 1024u * 1024u;  // a larger frame closes its connection
+    // One address holds at most this many connections, so that one host cannot take them all.
+    std::size_t maxConnectionsPerAddress = 64;
+    // A client must complete the handshake this soon after connecting, or it is closed.
+    int handshakeTimeoutMs = 5000;
+    // An authenticated client must send its next whole request within this time after the last
+    // reply, or it is closed (0: no limit).
+    int idleTimeoutMs = 30 * 60 * 1000;
+    // A larger request is answered with an error and closes its connection. Requests carry
+    // statements, keys and stored layouts; rows only travel in replies.
+    std::size_t maxFrameBytes = 8u * 1024u * 1024u;
+    // A request holding more values than this (arrays and their elements) is refused the same
+    // way before it is decoded: decoded, every value costs tens of bytes whatever its size.
+    std::size_t maxFrameElements = 1000000;
     int sendTimeoutMs = 30000;  // a client that does not read its reply for this long is dropped
+    // After three failed handshakes from one address, its further handshakes are taken one at a
+    // time, this far apart, until it has been quiet for a minute.
+    int failedHandshakeDelayMs = 1000;
 };
 
 // The shared secret kept in a file (vyappserver --secret-file): the first line without surrounding

@@ -32,7 +32,10 @@ bool sameSecret(const std::string& a, const std::string& b)
 
 }  // namespace
 
-ServerSession::ServerSession(std::string secret) : secret_(std::move(secret)) {}
+ServerSession::ServerSession(std::string secret, std::size_t maxElements)
+    : secret_(std::move(secret)), maxElements_(maxElements)
+{
+}
 
 ServerSession::~ServerSession() = default;
 
@@ -89,9 +92,9 @@ ServerSession::Outcome ServerSession::handle(const char* body, std::size_t size)
 {
     Message request;
     try {
-        request = decodeBody(body, size, this);
-    } catch (const std::exception&) {
-        return {{}, true};
+        request = decodeBody(body, size, this, maxElements_);
+    } catch (const std::exception& e) {
+        return {reply(0, false, std::string(e.what())), true};
     }
     if (!authenticated_)
         return hello(request);
@@ -113,7 +116,7 @@ ServerSession::Outcome ServerSession::hello(const Message& request)
                           + std::to_string(kProtocolVersion) + ")"),
                 true};
     if (!sameSecret(request.text, secret_))
-        return {reply(request.id, false, std::string("Authentication failed")), true};
+        return {reply(request.id, false, std::string("Authentication failed")), true, true};
     authenticated_ = true;
     return {reply(request.id, true, int(kProtocolVersion)), false};
 }

@@ -13,15 +13,17 @@ namespace vyk::rpc {
 
 class ServerSession : public HandleTable {
 public:
-    explicit ServerSession(std::string secret);
+    // maxElements: the most values a request may hold (0: as many as its bytes allow).
+    ServerSession(std::string secret, std::size_t maxElements = 0);
     ~ServerSession() override;
 
     struct Outcome {
         std::string reply;  // a whole frame, or empty when the request has no reply
         bool close = false;  // the connection must be closed after the reply is sent
+        bool refusedSecret = false;  // a handshake with a wrong secret
     };
-    // Handles one frame body. Never raises: malformed input gives close, failed calls give an
-    // error reply.
+    // Handles one frame body. Never raises: malformed input gives an error reply that answers
+    // no request (id 0) and close; failed calls give an error reply.
     Outcome handle(const char* body, std::size_t size);
 
     bool authenticated() const { return authenticated_; }
@@ -44,6 +46,7 @@ private:
         std::uint64_t proxies = 0;  // handles sent to the client and not yet released
     };
     std::string secret_;
+    std::size_t maxElements_;
     std::string spare_;
     Message sent_;  // the last reply's values, freed by recycle()
     bool authenticated_ = false;

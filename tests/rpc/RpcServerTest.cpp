@@ -1,3 +1,4 @@
+#include "RawClient.h"
 #include "ServerFixture.h"
 #include "TestObjects.h"
 
@@ -11,9 +12,6 @@
 #include <fstream>
 #include <future>
 #include <thread>
-
-#include <poll.h>
-#include <sys/socket.h>
 
 namespace vyk::rpc::test {
 namespace {
@@ -31,65 +29,6 @@ bool eventually(Cond cond)
     }
     return cond();
 }
-
-// A client speaking raw frames, to send what RpcClient never would.
-class RawClient {
-public:
-    explicit RawClient(int port) : fd_(connectTcp("127.0.0.1", port, 2000)) {}
-    ~RawClient() { closeSocket(fd_); }
-
-    void send(const std::string& bytes) { ASSERT_TRUE(sendAll(fd_, bytes.data(), bytes.size(), 2000)); }
-    void send(const Message& m) { send(encodeFrame(m)); }
-
-    // The next reply, or nullopt when the server closed the connection.
-    std::optional<Message> receive()
-    {
-        char header[kFrameHeaderBytes];
-        if (!recvAll(fd_, header, sizeof header, 5000))
-            return std::nullopt;
-        std::string body(frameBodyLength(header), '\0');
-        if (!recvAll(fd_, body.data(), body.size(), 5000))
-            return std::nullopt;
-        return decodeBody(body.data(), body.size(), &ignored_);
-    }
-
-    // True when the server closes the connection (end of stream or reset) within a few
-    // seconds; false when data arrives or nothing happens.
-    bool closedByServer()
-    {
-        pollfd p{fd_, POLLIN, 0};
-        if (::poll(&p, 1, 5000) != 1)
-            return false;
-        char c;
-        return ::recv(fd_, &c, 1, 0) <= 0;
-    }
-
-    void hello(const std::string& secret, std::uint32_t version = kProtocolVersion)
-    {
-        Message m;
-        m.type = MsgType::Hello;
-        m.id = 1;
-        m.version = version;
-        m.text = secret;
-        send(m);
-    }
-
-    // Drops the connection with a reset, as a killed process does.
-    void kill()
-    {
-        const linger hard{1, 0};
-        ::setsockopt(fd_, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
-        closeSocket(fd_);
-        fd_ = -1;
-    }
-
-private:
-    struct IgnoreHandles : HandleTable {
-        std::uint64_t handleOf(const DispatchPtr&) override { return 0; }
-        DispatchPtr objectOf(std::uint64_t, const std::string&) override { return nullptr; }
-    } ignored_;
-    int fd_;
-};
 
 Message invoke(std::uint64_t handle, const char* name, std::vector<Variant> args)
 {
@@ -377,6 +316,168 @@ TEST_F(RpcServerTest, TwentyClientsAtOnce)
     }
     for (int i = 0; i < kClients; ++i)
         EXPECT_EQ(results[i].get(), i * 100 * 20 + 190) << "client " << i;
+}
+
+// Requests beyond the byte limit or the value budget are refused with the reason before they
+// are decoded; the connection closes and other clients go on.
+TEST_F(RpcServerTest, RequestsBeyondTheFrameLimitsAreRefusedWithTheReason)
+{
+    ServerConfig config;
+    config.maxFrameElements = 10000;
+    TestServer limited(config);  // and the fixture's 1 MiB frame limit
+    const auto bystander = limited.connect();
+    const DispatchPtr watcher = bystander->createObject(kEchoProgId);
+    const struct {
+        const char* name;
+        Variant argument;
+        const char* reason;
+    } cases[] = {
+        {"2 MiB text", std::string(2u << 20, 'x'), "is larger than the server's limit of 1048576 bytes"},
+        {"20,000 nulls in 20 KB", VarArrayOf(std::vector<Variant>(20000, Variant::null())),
+         "holds more than 10000 values"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto client = limited.connect();
+        const DispatchPtr echo = client->createObject(kEchoProgId);
+        try {
+            echo->call("Echo", {c.argument});
+            ADD_FAILURE() << "request accepted";
+        } catch (const DispatchError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(client->isConnected());
+        EXPECT_EQ(watcher->call("Echo", {c.name}), Variant(c.name));
+    }
+    // Within the budget the same kind of request is served.
+    const auto client = limited.connect();
+    const Variant nulls = VarArrayOf(std::vector<Variant>(9000, Variant::null()));
+    EXPECT_EQ(client->createObject(kEchoProgId)->call("Echo", {nulls}), nulls);
+}
+
+// Connections that never authenticate, trickle their handshake or fall silent after it are
+// closed, so that held sockets cannot lock real clients out.
+TEST(RpcServerDeadlines, SilentConnectionsAreClosedAndFreeTheirPlaces)
+{
+    ServerConfig config;
+    config.maxConnections = 4;
+    config.handshakeTimeoutMs = 300;
+    config.idleTimeoutMs = 300;
+    TestServer running(config);
+    const struct {
+        const char* name;
+        bool authenticate;
+        bool trickle;  // sends a byte of a handshake frame every 100 ms
+    } cases[] = {{"no handshake", false, false}, {"trickled handshake", false, true}, {"idle after handshake", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The client of the case before must be gone, or it takes one of the places.
+        ASSERT_TRUE(eventually([&] { return running.server().connectionCount() == 0; }));
+        std::vector<std::unique_ptr<RawClient>> held;
+        for (std::size_t i = 0; i < config.maxConnections; ++i) {
+            held.push_back(std::make_unique<RawClient>(running.port()));
+            if (c.authenticate) {
+                held.back()->hello(kSecret);
+                ASSERT_TRUE(held.back()->receive());
+            }
+        }
+        if (c.trickle) {
+            for (int i = 0; i < 8; ++i) {
+                for (auto& h : held)
+                    h->trySend(std::string(1, i < 3 ? '\0' : '\x40'));
+                std::this_thread::sleep_for(100ms);
+            }
+        }
+        for (auto& h : held)
+            EXPECT_TRUE(h->closedByServer());
+        EXPECT_EQ(running.connect()->createObject(kEchoProgId)->call("Echo", {1}), Variant(1));
+    }
+}
+
+TEST(RpcServerDeadlines, OneAddressHoldsAtMostItsShareOfConnections)
+{
+    ServerConfig config;
+    config.maxConnectionsPerAddress = 3;
+    TestServer running(config);
+    std::vector<std::unique_ptr<RawClient>> held;
+    for (int i = 0; i < 3; ++i) {
+        held.push_back(std::make_unique<RawClient>(running.port()));
+        held.back()->hello(kSecret);
+        ASSERT_TRUE(held.back()->receive());
+    }
+    RawClient fourth(running.port());
+    EXPECT_TRUE(fourth.closedByServer());
+
+    RawClient otherHost(running.port(), "127.0.0.2");
+    otherHost.hello(kSecret);
+    const auto welcome = otherHost.receive();
+    ASSERT_TRUE(welcome);
+    EXPECT_TRUE(welcome->ok);
+
+    held.pop_back();  // a place of the first address comes free
+    EXPECT_TRUE(eventually([&] {
+        try {
+            return running.connect()->isConnected();
+        } catch (const DispatchError&) {
+            return false;
+        }
+    }));
+}
+
+TEST(RpcServerDeadlines, ClientsAuthenticateWhileEveryWorkerIsBusy)
+{
+    ServerConfig config;
+    config.workers = 2;
+    TestServer running(config);
+    std::vector<std::future<Variant>> busy;
+    std::vector<DispatchPtr> sleepers;
+    for (int i = 0; i < config.workers; ++i)
+        sleepers.push_back(running.connect()->createObject(kEchoProgId));
+    for (const DispatchPtr& s : sleepers)
+        busy.push_back(std::async(std::launch::async, [s] { return s->call("Sleep", {1500}); }));
+    std::this_thread::sleep_for(200ms);
+    RpcClient::Options quick;
+    quick.connectTimeoutMs = 700;
+    const auto late = RpcClient::connect("127.0.0.1", running.port(), kSecret, quick);
+    EXPECT_TRUE(late->isConnected());
+    for (auto& b : busy)
+        EXPECT_EQ(b.get(), Variant(1500));
+}
+
+// After three failed handshakes an address waits its turn (here longer than a handshake may
+// take), even with the right secret; another address is not slowed down.
+TEST(RpcServerDeadlines, RepeatedFailedSecretsSlowDownTheirAddress)
+{
+    ServerConfig config;
+    config.failedHandshakeDelayMs = 60000;
+    config.handshakeTimeoutMs = 1000;
+    TestServer running(config);
+    auto refusal = [&](const char* from, const char* secret) {
+        RawClient raw(running.port(), from);
+        raw.hello(secret);
+        const auto reply = raw.receive();
+        return reply ? (reply->ok ? std::string("ok") : reply->value.toString()) : std::string("closed");
+    };
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(refusal("127.0.0.1", "guess"), "Authentication failed") << "attempt " << i + 1;
+    EXPECT_EQ(refusal("127.0.0.1", kSecret), "Too many failed handshakes from this address; try again later");
+    EXPECT_EQ(refusal("127.0.0.2", kSecret), "ok");
+}
+
+TEST(RpcClientTimeout, CallNotAnsweredInTimeFailsAndCloses)
+{
+    TestServer running;
+    RpcClient::Options options;
+    options.callTimeoutMs = 200;
+    const auto client = RpcClient::connect("127.0.0.1", running.port(), kSecret, options);
+    const DispatchPtr echo = client->createObject(kEchoProgId);
+    try {
+        echo->call("Sleep", {3000});
+        ADD_FAILURE() << "no timeout";
+    } catch (const DispatchError& e) {
+        EXPECT_STREQ(e.what(), "The application server did not answer within 200 ms");
+    }
+    EXPECT_FALSE(client->isConnected());
 }
 
 // What SIGTERM does through stop(): the call in progress answers, idle connections close and

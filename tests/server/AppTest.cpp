@@ -1,3 +1,5 @@
+#include "TestDatabases.h"
+
 #include "platform/DataPacket.h"
 #include "platform/rpc/RpcClient.h"
 
@@ -126,3 +128,63 @@ TEST(VyAppServerProgramTest, ServesTheDemoCompanyToSeveralClients)
     EXPECT_EQ(server.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(server.exitCode(), 0);
 }
+
+namespace {
+
+class VyAppServerStopTest : public ::testing::TestWithParam<vyk::test::Backend> {};
+
+// A port announced on standard output, 0 when none came.
+int announcedPort(QProcess& server)
+{
+    QString seen;
+    while (server.waitForReadyRead(30000)) {
+        seen += QString::fromUtf8(server.readAllStandardOutput());
+        const qsizetype at = seen.indexOf(QStringLiteral("listening on 127.0.0.1:"));
+        if (at >= 0 && seen.indexOf('\n', at) > 0)
+            return seen.mid(at + 23, seen.indexOf('\n', at) - at - 23).toInt();
+    }
+    return 0;
+}
+
+}  // namespace
+
+// SIGTERM in the middle of a statement that would run for ever: the statement is stopped, the
+// client hears of it and the server exits at once.
+TEST_P(VyAppServerStopTest, TerminateStopsARunningStatementAndExits)
+{
+    std::string reason;
+    const std::string url = vyk::test::freshDatabaseUrl(GetParam(), &reason);
+    if (url.empty())
+        GTEST_SKIP() << reason;
+    QProcess server;
+    server.start(program(), {"--listen", "127.0.0.1:0", "--init-demo", QString::fromStdString(url), "--vouchers", "3",
+                             "--lines", "2"});
+    ASSERT_TRUE(server.waitForStarted());
+    const int port = announcedPort(server);
+    ASSERT_GT(port, 0) << server.readAllStandardError().toStdString();
+
+    auto connection = rpc::RpcClient::connect("127.0.0.1", port, "");
+    DispatchPtr rdm = connection->createObject("TARN52S.TARN52RDM");
+    rdm->call("Connect", {VarArrayOf({"TARN52", "DS", "DEMO", "c", "MOCTJ"})});
+    auto endless = std::async(std::launch::async, [&] {
+        try {
+            rdm->call("AS_GetRecords",
+                      {"pvdTemp", "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT MAX(x) FROM c",
+                       Variant()});
+        } catch (const DispatchError& e) {
+            return std::string(e.what());
+        }
+        return std::string("(no error)");
+    });
+    EXPECT_EQ(endless.wait_for(std::chrono::milliseconds(500)), std::future_status::timeout);
+    server.terminate();
+    ASSERT_TRUE(server.waitForFinished(10000)) << "still running 10 s after SIGTERM";
+    EXPECT_EQ(server.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(server.exitCode(), 0);
+    ASSERT_EQ(endless.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(endless.get(), "The statement was stopped: the application server is shutting down");
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, VyAppServerStopTest,
+                         ::testing::Values(vyk::test::Backend::Sqlite, vyk::test::Backend::Postgres),
+                         [](const auto& info) { return vyk::test::backendName(info.param); });

@@ -74,6 +74,11 @@ Message RpcClient::exchange(Message& request, HandleTable* handles, int replyTim
         if (body.capacity() > spare_.capacity())
             spare_ = std::move(body);
     }
+    if (reply.type == MsgType::Reply && reply.id == 0 && !reply.ok) {
+        // The server refused the request as a whole (too large, malformed) and closes.
+        close();
+        throw DispatchError(reply.value.toString());
+    }
     if (reply.type != MsgType::Reply || reply.id != request.id) {
         close();
         throw DispatchError("Application server answered out of order");
@@ -94,17 +99,20 @@ std::string RpcClient::roundTrip(const std::string& frame, int replyTimeoutMs)
     // The buffer of an earlier reply is reused: large replies then cost no fresh pages.
     std::string body = std::move(spare_);
     body.clear();
-    if (recvAll(fd_, header, sizeof header, replyTimeoutMs)) {
+    bool timedOut = false;
+    if (recvAll(fd_, header, sizeof header, replyTimeoutMs, &timedOut)) {
         const std::uint32_t length = frameBodyLength(header);
         if (length > options_.maxFrameBytes) {
             closeLocked();
             throw DispatchError("Reply of the application server is too large");
         }
         body.resize(length);
-        if (recvAll(fd_, body.data(), length, replyTimeoutMs))
+        if (recvAll(fd_, body.data(), length, replyTimeoutMs, &timedOut))
             return body;
     }
     closeLocked();
+    if (timedOut)
+        throw DispatchError("The application server did not answer within " + std::to_string(replyTimeoutMs) + " ms");
     throw DispatchError("Connection to the application server lost");
 }
 

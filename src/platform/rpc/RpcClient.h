@@ -21,7 +21,9 @@ class RpcClient : public std::enable_shared_from_this<RpcClient> {
 public:
     struct Options {
         int connectTimeoutMs = 10000;
-        int callTimeoutMs = -1;  // -1: wait for the server as long as the call takes
+        // A call not answered within this time fails and closes the connection (-1: no limit).
+        // Above the server's statement time limit, so that a slow statement reports its own error.
+        int callTimeoutMs = 120000;
         std::size_t maxFrameBytes = std::size_t(1) << 30;
     };
 

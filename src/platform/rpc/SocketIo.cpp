@@ -2,7 +2,9 @@
 
 #include "platform/Dispatch.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <memory>
 
@@ -25,9 +27,22 @@ bool waitFor(int fd, short events, int timeoutMs)
         const int r = ::poll(&p, 1, timeoutMs);
         if (r > 0)
             return true;
-        if (r == 0 || errno != EINTR)
+        if (r == 0) {
+            errno = ETIMEDOUT;
+            return false;
+        }
+        if (errno != EINTR)
             return false;
     }
+}
+
+// Milliseconds left until deadline for poll(); -1 (no limit) when there is no time limit.
+int remainingMs(std::chrono::steady_clock::time_point deadline, int timeoutMs)
+{
+    if (timeoutMs < 0)
+        return -1;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count()));
 }
 
 int connectOne(const addrinfo* ai, int timeoutMs)
@@ -98,8 +113,10 @@ bool sendAll(int fd, const char* data, std::size_t size, int timeoutMs)
     return true;
 }
 
-bool recvAll(int fd, char* data, std::size_t size, int timeoutMs)
+bool recvAll(int fd, char* data, std::size_t size, int timeoutMs, bool* timedOut)
 {
+    // The time limit covers the whole read: a peer that trickles bytes must not hold the reader.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (size > 0) {
         const ssize_t n = ::recv(fd, data, size, 0);
         if (n > 0) {
@@ -109,8 +126,12 @@ bool recvAll(int fd, char* data, std::size_t size, int timeoutMs)
         }
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitFor(fd, POLLIN, timeoutMs))
-            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (waitFor(fd, POLLIN, remainingMs(deadline, timeoutMs)))
+                continue;
+            if (timedOut)
+                *timedOut = errno == ETIMEDOUT;
+        }
         return false;
     }
     return true;

@@ -13,8 +13,9 @@ int connectTcp(const std::string& host, int port, int timeoutMs);
 // Returns false when the peer is gone or too slow. Never raises SIGPIPE.
 bool sendAll(int fd, const char* data, std::size_t size, int timeoutMs);
 
-// Reads exactly size bytes; false on end of stream, error or timeout (timeoutMs < 0: none).
-bool recvAll(int fd, char* data, std::size_t size, int timeoutMs);
+// Reads exactly size bytes within timeoutMs in all (timeoutMs < 0: no limit); false on end of
+// stream, error or timeout; timedOut (when given) is set when the time ran out.
+bool recvAll(int fd, char* data, std::size_t size, int timeoutMs, bool* timedOut = nullptr);
 
 void closeSocket(int fd) noexcept;
 

@@ -273,6 +273,47 @@ void expectFields(const msgpack::object_array& a, std::uint32_t n, const char* w
         malformed(std::string(what) + " field count");
 }
 
+// Counts the values of a body without building them, so that a frame holding more values than
+// the budget is refused before its decoding allocates anything: decoded, a one-byte nil costs
+// about sixty bytes.
+class ElementCounter : public msgpack::null_visitor {
+public:
+    explicit ElementCounter(std::size_t budget) : budget_(budget) {}
+    bool start_array(std::uint32_t) { return ++depth_ <= kMaxDepth; }
+    bool end_array() { --depth_; return true; }
+    bool start_map(std::uint32_t) { return ++depth_ <= kMaxDepth; }
+    bool end_map() { --depth_; return true; }
+    bool start_array_item() { return count(); }
+    bool start_map_key() { return count(); }
+    bool start_map_value() { return count(); }
+    bool overBudget() const { return over_; }
+
+private:
+    // Too deep stops the count too; the decoder then refuses the nesting.
+    bool count()
+    {
+        over_ = ++elements_ > budget_;
+        return !over_;
+    }
+    std::size_t budget_;
+    std::size_t elements_ = 1;  // the root
+    std::size_t depth_ = 0;
+    bool over_ = false;
+};
+
+void checkElementBudget(const char* data, std::size_t size, std::size_t budget)
+{
+    ElementCounter counter(budget);
+    std::size_t offset = 0;
+    try {
+        msgpack::parse(data, size, offset, counter);
+    } catch (const std::exception&) {
+        // Malformed bytes: the decoder that follows says what is wrong with them.
+    }
+    if (counter.overBudget())
+        throw ProtocolError("Message holds more than " + std::to_string(budget) + " values");
+}
+
 // Strings and binaries are referenced in place instead of copied into the zone: the frame
 // outlives the decoded object tree.
 bool referenceInPlace(msgpack::type::object_type, std::size_t, void*) { return true; }
@@ -317,8 +358,10 @@ std::string encodeFrame(const Message& m, HandleTable* handles, std::string buff
 
 std::uint32_t frameBodyLength(const char* header) { return getBigEndian32(header); }
 
-Message decodeBody(const char* data, std::size_t size, HandleTable* handles)
+Message decodeBody(const char* data, std::size_t size, HandleTable* handles, std::size_t maxElements)
 {
+    if (maxElements > 0)
+        checkElementBudget(data, size, maxElements);
     // Limits scaled to the frame: every element takes at least one byte, so a count larger than
     // the frame is a lie that must not reach an allocation.
     const auto cap = static_cast<std::size_t>(std::min<std::size_t>(size, 0xffffffffu));

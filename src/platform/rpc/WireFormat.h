@@ -65,7 +65,8 @@ std::string encodeFrame(const Message& message, HandleTable* handles = nullptr, 
 // The body length announced by a frame header (the first kFrameHeaderBytes bytes).
 std::uint32_t frameBodyLength(const char* header);
 
-// Decodes one frame body; raises ProtocolError when it is not a well-formed message.
-Message decodeBody(const char* data, std::size_t size, HandleTable* handles = nullptr);
+// Decodes one frame body; raises ProtocolError when it is not a well-formed message or, with
+// maxElements > 0, when it holds more values (arrays and their elements counted) than that.
+Message decodeBody(const char* data, std::size_t size, HandleTable* handles = nullptr, std::size_t maxElements = 0);
 
 }  // namespace vyk::rpc
