@@ -288,6 +288,7 @@ TEST_F(SelectPanel, ChildEventsReachThePanelWithTheRightSender)
     }));
     QTest::mouseClick(panel->edBegin(), Qt::LeftButton);
     panel->ClearButton()->click();
+    panel->edFinal()->SetFocus();
     QTest::keyClick(panel->edFinal(), Qt::Key_7);
     ASSERT_EQ(clickSenders.size(), 2);
     EXPECT_EQ(clickSenders[0], panel->edBegin());

@@ -76,6 +76,7 @@ TEST(Events, KeyHandlersCanSwallowOrReplaceKeys)
         else
             a[0] = c.toUpper();    // replace
     }));
+    edit->setFocus();  // keys go to the focused control
     QTest::keyClicks(edit, "axb");
     EXPECT_EQ(edit->text(), "AB");
     QTest::keyClick(edit, Qt::Key_F2, Qt::ShiftModifier);
@@ -96,6 +97,7 @@ TEST(Events, KeyPreviewGivesTheFormTheKeyFirst)
             a[0] = 0;
     }));
     edit->SetEvent("OnKeyDown", TMethod([&](QObject*, QVariantList&) { order << "edit"; }));
+    edit->setFocus();
     QTest::keyClick(edit, Qt::Key_A);
     QTest::keyClick(edit, Qt::Key_F2);
     EXPECT_EQ(order, QStringList({"form", "edit", "form"}));

@@ -61,6 +61,19 @@ private:
     std::function<void(QEvent*)> handle_;
 };
 
+// The published control that takes the keys of w's window: the innermost one holding the
+// window's focus widget, or the window itself while nothing in it has the focus. A key that a
+// widget leaves unhandled travels on to its parents; only this control turns it into events.
+const TControl* keyboardControl(const QWidget* w)
+{
+    const QWidget* window = w->window();
+    const QWidget* focus = window->focusWidget();
+    for (const QWidget* at = focus ? focus : window; at; at = at->parentWidget())
+        if (auto* c = dynamic_cast<const TControl*>(at))
+            return c;
+    return nullptr;
+}
+
 } // namespace
 
 TControl::TControl(TComponent* owner, TColor defaultColor) : TComponent(owner), color_(defaultColor)
@@ -190,7 +203,7 @@ void TControl::DoExit()
 
 bool TControl::dispatchKey(QKeyEvent* event)
 {
-    if (replaying_)
+    if (replaying_ || keyboardControl(widget()) != this)
         return false;
     QObject* me = self();
     // A form with KeyPreview sees the key first, as the sender of its own key events.
