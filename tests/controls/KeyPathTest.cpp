@@ -27,11 +27,11 @@ protected:
         grid->move(0, 100);
         list->move(0, 260);
         form.resize(420, 420);
-        for (TComponent* c : std::initializer_list<TComponent*>{&form, edit, panel, grid, list})
-            for (const char* event : {"OnKeyDown", "OnKeyPress", "OnKeyUp"})
-                c->SetEvent(event, TMethod([this, c, event](QObject*, QVariantList&) {
-                    seen << c->Name() + "." + event;
-                }));
+        for (TControl* c : std::initializer_list<TControl*>{&form, edit, panel, grid, list}) {
+            c->OnKeyDown = [this, c](QObject*, int&, int) { seen << c->Name() + ".OnKeyDown"; };
+            c->OnKeyPress = [this, c](QObject*, QChar&) { seen << c->Name() + ".OnKeyPress"; };
+            c->OnKeyUp = [this, c](QObject*, int&, int) { seen << c->Name() + ".OnKeyUp"; };
+        }
         form.Show();
         QApplication::setActiveWindow(&form);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));

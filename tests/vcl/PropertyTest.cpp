@@ -97,7 +97,7 @@ TEST(LibVCLs, MissingComponentOrPropertyIsNotAnError)
         SetStringProperty(edit, name, "changed");
         SetOrdinalProperty(edit, name, 5);
         EXPECT_FALSE(GetObjectMethod(edit, name).assigned());
-        SetObjectMethod(edit, name, TMethod([](QObject*, QVariantList&) {}));
+        SetObjectMethod(edit, name, TNotifyEvent::method([](QObject*) {}));
     }
     EXPECT_EQ(edit->text(), "kept");
     EXPECT_FALSE(CheckPropertyExist(nullptr, "Text"));
@@ -159,6 +159,8 @@ TEST(PropertyText, EveryKindWritesAndReadsBackAsText)
         {edit, "font.Style", "[ fsItalic, fsBold ]", "[fsBold,fsItalic]"},
         {edit, "Font.Style", "[]", "[]"},
         {edit, "Font.Color", "clWindowText", "clWindowText"},
+        {edit, "Font.Charset", "GB2312_CHARSET", "GB2312_CHARSET"},
+        {edit, "Font.Charset", "3", "3"},
         {combo, "Style", " csdropdownlist ", "csDropDownList"},
         {combo, "Style", "1", "csSimple"},
         {panel, "BevelOuter", "bvLowered", "bvLowered"},

@@ -55,12 +55,12 @@ QStringList TextToStrings(const QString& text);
 // The value of a property as text, by its kind: strings as they are; string lists as
 // StringsToText; an enumeration by its value's name ("csDropDownList"), a set as
 // "[fsBold,fsItalic]"; Booleans "True"/"False"; colours by their name when they have one
-// ("clRed"), other integers in decimal; floats in the shortest form that reads back the same;
+// ("clRed") and character sets by theirs ("GB2312_CHARSET"), other integers in decimal; floats in the shortest form that reads back the same;
 // a character as itself. Object-valued and unknown kinds read as empty.
 QString GetPropertyText(const QObject* object, const QMetaProperty& property);
 // Sets a property from such a text. Enumerations take a value's name (trimmed, any case) or
-// its number; sets take bracketed names; integers take decimal, "$" hexadecimal or a colour
-// or cursor name. Answers false, changing nothing, when the text does not fit the type or the
+// its number; sets take bracketed names; integers take decimal, "$" hexadecimal or a colour,
+// cursor or character-set name. Answers false, changing nothing, when the text does not fit the type or the
 // property is read-only.
 bool SetPropertyText(QObject* object, const QMetaProperty& property, const QString& text);
 

@@ -49,6 +49,13 @@ constexpr Ident kCursors[] = {
     {"crHandPoint", -21}, {"crSizeAll", -22},
 };
 
+// Character sets as stored layouts write Font.Charset.
+constexpr Ident kCharsets[] = {
+    {"ANSI_CHARSET", 0},        {"DEFAULT_CHARSET", 1},     {"SYMBOL_CHARSET", 2},
+    {"SHIFTJIS_CHARSET", 128},  {"HANGEUL_CHARSET", 129},   {"GB2312_CHARSET", 134},
+    {"CHINESEBIG5_CHARSET", 136}, {"OEM_CHARSET", 255},
+};
+
 bool sameName(const QString& a, const char* b)
 {
     return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
@@ -88,6 +95,8 @@ std::optional<int> parseNamedInteger(const QMetaProperty& p, const QString& valu
     if (endsWith(p, "Color") && IdentToColor(value, ident))
         return ident;
     if (endsWith(p, "Cursor") && IdentToCursor(value, ident))
+        return ident;
+    if (endsWith(p, "Charset") && lookupIdent(kCharsets, value, ident))
         return ident;
     return parseInteger(value);
 }
@@ -136,12 +145,21 @@ QString setText(const QMetaEnum& e, int bits)
     return QLatin1Char('[') + members.join(QLatin1Char(',')) + QLatin1Char(']');
 }
 
+template <std::size_t N>
+const char* identOf(const Ident (&table)[N], int value)
+{
+    for (const Ident& entry : table)
+        if (entry.value == value)
+            return entry.name;
+    return nullptr;
+}
+
 QString integerText(const QMetaProperty& p, int value)
 {
-    QString ident;
-    if (endsWith(p, "Color") && ColorToIdent(value, ident))
-        return ident;
-    return QString::number(value);
+    const char* ident = endsWith(p, "Color")     ? identOf(kColors, value)
+                        : endsWith(p, "Charset") ? identOf(kCharsets, value)
+                                                 : nullptr;
+    return ident ? QString::fromLatin1(ident) : QString::number(value);
 }
 
 std::optional<QVariant> convertText(const QMetaProperty& p, const QString& value)
@@ -255,13 +273,10 @@ bool IdentToColor(const QString& ident, int& color)
 
 bool ColorToIdent(int color, QString& ident)
 {
-    for (const Ident& entry : kColors) {
-        if (entry.value == color) {
-            ident = QString::fromLatin1(entry.name);
-            return true;
-        }
-    }
-    return false;
+    const char* name = identOf(kColors, color);
+    if (name)
+        ident = QString::fromLatin1(name);
+    return name != nullptr;
 }
 
 bool IdentToCursor(const QString& ident, int& cursor)
