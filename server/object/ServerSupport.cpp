@@ -28,18 +28,6 @@ Variant elementAt(const Variant& array, int i, const char* what)
 
 std::string todayText() { return QDate::currentDate().toString(QStringLiteral("yyyyMMdd")).toStdString(); }
 
-int legacyLength(const std::string& utf8)
-{
-    int n = 0;
-    for (unsigned char c : utf8) {
-        if (c < 0x80)
-            n += 1;
-        else if ((c & 0xC0) == 0xC0)
-            n += 2;  // lead byte of a multi-byte character; continuation bytes add nothing
-    }
-    return n;
-}
-
 Variant rowArray(const std::vector<std::vector<Variant>>& rows)
 {
     if (rows.empty())

@@ -18,10 +18,6 @@ Variant elementAt(const Variant& array, int i, const char* what);
 // Today as yyyymmdd.
 std::string todayText();
 
-// Length of UTF-8 text counted as the legacy code page stores it: two bytes per non-ASCII
-// character, one per ASCII character.
-int legacyLength(const std::string& utf8);
-
 // Wraps a member so that database and argument failures reach the caller as automation errors
 // (DispatchError with their message), the same in-process as over the wire.
 DispatchObject::Method reportingErrors(DispatchObject::Method method);

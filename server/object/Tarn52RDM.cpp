@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "db/OuterJoinRewriter.h"
 #include "platform/DataPacket.h"
+#include "platform/LegacyText.h"
 #include "platform/rpc/UpdateDelta.h"
 #include "server/object/FreeSql.h"
 #include "server/object/ServerSupport.h"
@@ -361,7 +362,7 @@ Variant TTarn52RDM::runInsUpdSql(bool isUpdate, const Variant& lines, const Vari
     }
     const std::string name = text(h[4]);
     const int limit = db.columnLength("WARRANT", "NT002");
-    if (limit > 0 && legacyLength(name) > limit)
+    if (limit > 0 && vyk::legacyByteLength(name) > limit)
         return -1;
     if (!db.rows("SELECT 1 FROM $$WARRANT WHERE NT001 = ? AND NT002 = ?", {text(h[3]), name}).empty())
         return -1;

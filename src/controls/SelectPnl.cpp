@@ -79,11 +79,15 @@ TSelectPanel::TSelectPanel(TComponent* owner, QWidget* parent)
       childHints_(kDefaultChildHints),
       dateSign_(QStringLiteral("/"))
 {
-    PublishEvents({QStringLiteral("OnStyleChanging"), QStringLiteral("OnStyleChange"),
-                   QStringLiteral("OnTypeClick"), QStringLiteral("OnOpenWinClick"),
-                   QStringLiteral("OnDeleteClick"), QStringLiteral("OnClearClick"),
-                   QStringLiteral("OnItemSelect"), QStringLiteral("OnItemChange"),
-                   QStringLiteral("OnItemChanging")});
+    PublishEvent(QStringLiteral("OnStyleChanging"), OnStyleChanging);
+    PublishEvent(QStringLiteral("OnStyleChange"), OnStyleChange);
+    PublishEvent(QStringLiteral("OnTypeClick"), OnTypeClick);
+    PublishEvent(QStringLiteral("OnOpenWinClick"), OnOpenWinClick);
+    PublishEvent(QStringLiteral("OnDeleteClick"), OnDeleteClick);
+    PublishEvent(QStringLiteral("OnClearClick"), OnClearClick);
+    PublishEvent(QStringLiteral("OnItemSelect"), OnItemSelect);
+    PublishEvent(QStringLiteral("OnItemChange"), OnItemChange);
+    PublishEvent(QStringLiteral("OnItemChanging"), OnItemChanging);
     createChildren();
     wireEvents();
     SetChildHints(childHints_);
@@ -160,7 +164,7 @@ void TSelectPanel::wireEvents()
     for (TF2Button* b : {btnBegin_, btnFinal_, btnList_}) {
         disconnect(b, &QToolButton::clicked, b, nullptr);
         connect(b, &QToolButton::clicked, this, [this, b] {
-            b->Fire(QStringLiteral("OnClick"));
+            b->OnClick(b);
             OpenWinClick(b->Control());
         });
     }
@@ -172,13 +176,11 @@ void TSelectPanel::wireEvents()
 
     // Key events of the check box, the edits and the list reach the panel's handlers.
     const QList<TControl*> keyed = {chkType_, edBegin_, edFinal_, listBox_};
-    for (TControl* child : keyed)
-        for (const char* name : {"OnKeyDown", "OnKeyUp", "OnKeyPress"}) {
-            const QString event = QString::fromLatin1(name);
-            child->SetEvent(event, TMethod([this, event](QObject* s, QVariantList& a) {
-                Fire(event, s, a);
-            }));
-        }
+    for (TControl* child : keyed) {
+        child->OnKeyDown = [this](QObject* s, int& key, int shift) { OnKeyDown(s, key, shift); };
+        child->OnKeyUp = [this](QObject* s, int& key, int shift) { OnKeyUp(s, key, shift); };
+        child->OnKeyPress = [this](QObject* s, QChar& key) { OnKeyPress(s, key); };
+    }
     // Clicks and mouse events of every child: the sender is the edit or list, else the panel.
     const QList<TControl*> all = {chkType_, pnlRange_, lblBegin_, edBegin_, btnBegin_,
                                   lblFinal_, edFinal_,  btnFinal_, pnlList_,  listBox_,
@@ -187,25 +189,19 @@ void TSelectPanel::wireEvents()
         QObject* sender = (child == edBegin_ || child == edFinal_ || child == listBox_)
                               ? child->self()
                               : static_cast<QObject*>(this);
-        for (const char* name : {"OnClick", "OnDblClick", "OnMouseDown", "OnMouseUp"}) {
-            const QString event = QString::fromLatin1(name);
-            if (child->GetEvent(event).assigned())
-                continue;
-            child->SetEvent(event, TMethod([this, event, sender](QObject*, QVariantList& a) {
-                Fire(event, sender, a);
-            }));
-        }
+        child->OnClick = [this, sender](QObject*) { OnClick(sender); };
+        child->OnDblClick = [this, sender](QObject*) { OnDblClick(sender); };
+        child->OnMouseDown = [this, sender](QObject*, int button, int shift, int x, int y) {
+            OnMouseDown(sender, button, shift, x, y);
+        };
+        child->OnMouseUp = [this, sender](QObject*, int button, int shift, int x, int y) {
+            OnMouseUp(sender, button, shift, x, y);
+        };
     }
     // The list's own item events, under the panel's names.
-    listBox_->SetEvent(QStringLiteral("OnSelectItem"), TMethod([this](QObject* s, QVariantList& a) {
-        Fire(QStringLiteral("OnItemSelect"), s, a);
-    }));
-    listBox_->SetEvent(QStringLiteral("OnChange"), TMethod([this](QObject* s, QVariantList& a) {
-        Fire(QStringLiteral("OnItemChange"), s, a);
-    }));
-    listBox_->SetEvent(QStringLiteral("OnChanging"), TMethod([this](QObject* s, QVariantList& a) {
-        Fire(QStringLiteral("OnItemChanging"), s, a);
-    }));
+    listBox_->OnSelectItem = [this](QObject* s, int item, bool selected) { OnItemSelect(s, item, selected); };
+    listBox_->OnChange = [this](QObject* s, int item) { OnItemChange(s, item); };
+    listBox_->OnChanging = [this](QObject* s, int item, bool& allow) { OnItemChanging(s, item, allow); };
 }
 
 void TSelectPanel::SetCaption(const QString& caption)
@@ -234,11 +230,11 @@ void TSelectPanel::applyVisibility(TSelectStyle style)
 
 void TSelectPanel::SetStyle(TSelectStyle style)
 {
-    QVariantList args{int(style_), int(style), true};
-    Fire(QStringLiteral("OnStyleChanging"), this, args);
-    if (!args.value(2).toBool())
+    TSelectStyle next = style;
+    bool accept = true;
+    OnStyleChanging(this, style_, next, accept);
+    if (!accept)
         return;
-    const auto next = TSelectStyle(args.value(1).toInt());
     const TSelectStyle old = style_;
     applyVisibility(next);
     const bool leavesOrEntersRange = (old == sp_Range) != (next == sp_Range);
@@ -257,8 +253,7 @@ void TSelectPanel::SetStyle(TSelectStyle style)
         otherHeight_ = now.height();
     }
     Layout();
-    QVariantList changed{int(old), int(next)};
-    Fire(QStringLiteral("OnStyleChange"), this, changed);
+    OnStyleChange(this, old, next);
 }
 
 void TSelectPanel::SetUserChoice(bool on)
@@ -278,7 +273,7 @@ void TSelectPanel::typeClicked()
     userChoice_ = chkType_->isChecked();
     Layout();
     applyVisibility(style_);
-    Fire(QStringLiteral("OnTypeClick"));
+    OnTypeClick(this);
 }
 
 void TSelectPanel::SetHintWord(const QString& word)
@@ -579,9 +574,9 @@ QString TSelectPanel::ReadDate(const QString& text) const
 
 void TSelectPanel::DeleteClick()
 {
-    QVariantList args{true};
-    Fire(QStringLiteral("OnDeleteClick"), this, args);
-    if (args.value(0).toBool())
+    bool accept = true;
+    OnDeleteClick(this, accept);
+    if (accept)
         listBox_->DeleteSelected();
 }
 
@@ -589,7 +584,7 @@ void TSelectPanel::ClearClick()
 {
     listBox_->Clear();
     listBox_->SetFocus();
-    Fire(QStringLiteral("OnClearClick"));
+    OnClearClick(this);
 }
 
 void TSelectPanel::OpenWinClick(QWidget* control)
@@ -599,8 +594,7 @@ void TSelectPanel::OpenWinClick(QWidget* control)
     if (auto* c = dynamic_cast<TControl*>(control))
         c->SetFocus();
     SendPickRequest(control);
-    QVariantList args{QVariant::fromValue<QObject*>(control)};
-    Fire(QStringLiteral("OnOpenWinClick"), this, args);
+    OnOpenWinClick(this, control);
 }
 
 void TSelectPanel::resizeEvent(QResizeEvent* event)

@@ -56,6 +56,19 @@ public:
     enum TCheckDuplicate { cd_None, cd_CheckCase, cd_CaseInsensitive };
     Q_ENUM(TCheckDuplicate)
 
+    // Before a style change: the handler may change NewStyle or clear Accept.
+    TEvent<TSelectStyle /*NowStyle*/, TSelectStyle& /*NewStyle*/, bool& /*Accept*/> OnStyleChanging;
+    TEvent<TSelectStyle /*OldStyle*/, TSelectStyle /*NewStyle*/> OnStyleChange;
+    TNotifyEvent OnTypeClick;
+    // Sender is the panel, Control the edit or list whose pick button was pressed.
+    TEvent<QObject* /*Control*/> OnOpenWinClick;
+    TEvent<bool& /*Accept*/> OnDeleteClick;
+    TNotifyEvent OnClearClick;
+    // The list's own item events, with the list as the sender.
+    TEvent<int /*Item*/, bool /*Selected*/> OnItemSelect;
+    TEvent<int /*Item*/> OnItemChange;
+    TEvent<int /*Item*/, bool& /*AllowChange*/> OnItemChanging;
+
     explicit TSelectPanel(TComponent* owner, QWidget* parent = nullptr);
     ~TSelectPanel() override;
 

@@ -2,6 +2,7 @@
 #include "services/CodeConverter.h"
 
 #include "platform/vcl/ListView.h"
+#include "platform/vcl/PropInfo.h"
 #include "services/LangCommon.h"
 
 #include <QApplication>
@@ -46,7 +47,7 @@ const char* ownerDrawnStyle(const char* style)
 
 void switchToOwnerDrawn(QObject* component)
 {
-    const QMetaProperty p = FindPropertyByName(component, QStringLiteral("Style"));
+    const QMetaProperty p = FindPublishedProperty(component, QStringLiteral("Style"));
     if (!p.isValid() || !p.isEnumType() || !p.isWritable())
         return;
     const QMetaEnum e = p.enumerator();
@@ -60,7 +61,7 @@ void switchToOwnerDrawn(QObject* component)
 void setFonts(QObject* component, int kind)
 {
     for (const char* name : kFontProperties) {
-        const QMetaProperty p = FindPropertyByName(component, QString::fromLatin1(name));
+        const QMetaProperty p = FindPublishedProperty(component, QString::fromLatin1(name));
         if (!p.isValid())
             continue;
         if (p.metaType().flags() & QMetaType::PointerToQObject) {
@@ -85,7 +86,7 @@ void TCodeConverter::DoTranslate(QWidget* form, const QString& /*excludeText*/, 
     // Window titles are drawn by the system, in its own script.
     if (settings_.SysCodePage == "950")
         form->setWindowTitle(TransText(tdGBToBig5, form->windowTitle()));
-    const QMetaProperty hint = FindPropertyByName(form, QStringLiteral("Hint"));
+    const QMetaProperty hint = FindPublishedProperty(form, QStringLiteral("Hint"));
     if (hint.isValid() && hint.isWritable() && hint.metaType().id() == QMetaType::QString)
         hint.write(form, TransText(kind, hint.read(form).toString()));
 
@@ -104,20 +105,20 @@ void TCodeConverter::DoTranslate(QWidget* form, const QString& /*excludeText*/, 
 void TCodeConverter::convertTexts(QObject* component, int direction)
 {
     for (const char* name : kTextProperties) {
-        const QMetaProperty p = FindPropertyByName(component, QString::fromLatin1(name));
+        const QMetaProperty p = FindPublishedProperty(component, QString::fromLatin1(name));
         if (p.isValid() && p.isWritable() && p.metaType().id() == QMetaType::QString)
             p.write(component, TransText(direction, p.read(component).toString()));
     }
     for (const char* name : kListProperties) {
         if (qstrcmp(name, "Items") == 0 && holdsConditionValues(component))
             continue;
-        const QMetaProperty p = FindPropertyByName(component, QString::fromLatin1(name));
+        const QMetaProperty p = FindPublishedProperty(component, QString::fromLatin1(name));
         if (!p.isValid() || !p.isWritable() || p.metaType().id() != QMetaType::QStringList)
             continue;
         auto* combo = qobject_cast<QComboBox*>(component);
         const int keep = combo ? combo->currentIndex() : -1;
-        const QString text = p.read(component).toStringList().join(QLatin1Char('\n'));
-        p.write(component, TransText(direction, text).split(QLatin1Char('\n')));
+        const QString text = StringsToText(p.read(component).toStringList());
+        p.write(component, TextToStrings(TransText(direction, text)));
         if (combo && keep < combo->count())
             combo->setCurrentIndex(keep);
     }
@@ -126,7 +127,7 @@ void TCodeConverter::convertTexts(QObject* component, int direction)
 // Each entry is a caption and sub-texts joined by tabs; every one of them is a value of its own.
 void TCodeConverter::convertPanelEntries(QObject* panel)
 {
-    const QMetaProperty p = FindPropertyByName(panel, QStringLiteral("Items"));
+    const QMetaProperty p = FindPublishedProperty(panel, QStringLiteral("Items"));
     if (!p.isValid() || !p.isWritable() || p.metaType().id() != QMetaType::QStringList)
         return;
     QStringList entries = p.read(panel).toStringList();

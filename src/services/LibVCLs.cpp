@@ -5,7 +5,6 @@
 
 #include <QChar>
 #include <QObject>
-#include <QStringList>
 
 namespace vyk {
 
@@ -46,7 +45,7 @@ QString GetStringProperty(const QObject* component, const QString& propName)
     if (p.metaType().id() == QMetaType::QString)
         return v.toString();
     if (p.metaType().id() == QMetaType::QStringList)
-        return v.toStringList().join(QLatin1Char('\n'));
+        return StringsToText(v.toStringList());
     return {};
 }
 
@@ -58,7 +57,7 @@ void SetStringProperty(QObject* component, const QString& propName, const QStrin
     if (p.metaType().id() == QMetaType::QString)
         p.write(component, value);
     else if (p.metaType().id() == QMetaType::QStringList)
-        p.write(component, value.isEmpty() ? QStringList() : value.split(QLatin1Char('\n')));
+        p.write(component, TextToStrings(value));
 }
 
 long long GetOrdinalProperty(const QObject* component, const QString& propName)

@@ -18,8 +18,9 @@ bool CheckPropertyExist(const QObject* component, const QString& propName);
 bool CheckPropertyType(const QObject* component, const QString& propName,
                        const QString& typeName);
 
-// String properties; a string-list property (Items, Lines) reads and writes its whole text, one
-// line per entry. Other kinds read as empty and are not written.
+// String properties; a string-list property (Items, Lines) reads and writes its whole text, every
+// line followed by CR LF (a text written may end its lines with CR LF, LF or CR). Other kinds read
+// as empty and are not written. Lookup and text are those of platform/vcl/PropInfo.h.
 QString GetStringProperty(const QObject* component, const QString& propName);
 void SetStringProperty(QObject* component, const QString& propName, const QString& value);
 

@@ -111,7 +111,7 @@ TEST(RukMaskEdit, ReloadingTheMaskFiresNoChange)
     TForm form;
     auto* edit = new TRukMaskEdit(&form, &form);
     int changes = 0;
-    edit->SetEvent("OnChange", TMethod([&](QObject*, QVariantList&) { ++changes; }));
+    edit->OnChange = [&](QObject*) { ++changes; };
     edit->SetText("20240510");
     ASSERT_EQ(changes, 1);
     edit->SetEditMask("9999/99/99;1; ");

@@ -214,7 +214,7 @@ TEST(ExtPageControl, DrawsItsOwnTabsAndKeepsThePageRules)
     EXPECT_EQ(pages->tabBar(), pages->TabBar());
     vyk::SetOrdinalProperty(pages, "ActiveTabColor", clNavy);
     EXPECT_EQ(pages->ActiveTabColor(), clNavy);
-    pages->SetEvent("OnChanging", TMethod([](QObject*, QVariantList& a) { a[0] = false; }));
+    pages->OnChanging = [](QObject*, bool& allowChange) { allowChange = false; };
     pages->SetActivePageIndex(1);
     EXPECT_EQ(pages->ActivePageIndex(), 0);
     // The tab widths follow the bold caption, so the wider caption has the wider tab.

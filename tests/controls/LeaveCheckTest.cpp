@@ -175,9 +175,9 @@ TEST(SelectPanelLeaveCheck, LeavingThePanelChecksThenFiresOnExit)
     other->move(0, 100);
     panel->SetValueType(P::vt_Number);
     QStringList log;
-    panel->SetEvent("OnExit", TMethod([&](QObject*, QVariantList&) {
+    panel->OnExit = [&](QObject*) {
         log << panel->edBegin()->Text() + "-" + panel->edFinal()->Text();
-    }));
+    };
     form.Show();
     QApplication::setActiveWindow(&form);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));

@@ -5,6 +5,7 @@
 #include "controls/SelectPnl.h"
 #include "controls/BitCheckBox.h"
 #include "platform/vcl/Form.h"
+#include "platform/vcl/PropInfo.h"
 #include "services/LibVCLs.h"
 
 #include <gtest/gtest.h>
@@ -63,9 +64,9 @@ protected:
 TEST_F(SelectPanel, StyleSwitchExchangesSizeAndShowsTheMatchingInput)
 {
     QStringList log;
-    panel->SetEvent("OnStyleChange", TMethod([&](QObject*, QVariantList& a) {
-        log << QString("%1->%2").arg(a[0].toInt()).arg(a[1].toInt());
-    }));
+    panel->OnStyleChange = [&](QObject*, TSelectPanel::TSelectStyle old, TSelectPanel::TSelectStyle now) {
+        log << QString("%1->%2").arg(old).arg(now);
+    };
     const QSize created = panel->size();
     ASSERT_EQ(created.width(), 353);
     vyk::SetOrdinalProperty(panel, "Style", TSelectPanel::sp_Discrete);
@@ -91,12 +92,15 @@ TEST_F(SelectPanel, StyleSwitchExchangesSizeAndShowsTheMatchingInput)
 TEST_F(SelectPanel, RefusedStyleChangeLeavesStyleVisibilityAndSizeAlone)
 {
     const QSize created = panel->size();
-    panel->SetEvent("OnStyleChanging", TMethod([](QObject*, QVariantList& a) {
-        EXPECT_EQ(a[0].toInt(), TSelectPanel::sp_Range);
-        a[2] = false;
-    }));
+    panel->OnStyleChanging = [](QObject*, TSelectPanel::TSelectStyle now, TSelectPanel::TSelectStyle&,
+                                bool& accept) {
+        EXPECT_EQ(now, TSelectPanel::sp_Range);
+        accept = false;
+    };
     bool changed = false;
-    panel->SetEvent("OnStyleChange", TMethod([&](QObject*, QVariantList&) { changed = true; }));
+    panel->OnStyleChange = [&](QObject*, TSelectPanel::TSelectStyle, TSelectPanel::TSelectStyle) {
+        changed = true;
+    };
     panel->SetStyle(TSelectPanel::sp_Discrete);
     EXPECT_EQ(panel->Style(), TSelectPanel::sp_Range);
     EXPECT_EQ(panel->size(), created);
@@ -105,9 +109,9 @@ TEST_F(SelectPanel, RefusedStyleChangeLeavesStyleVisibilityAndSizeAlone)
     EXPECT_FALSE(changed);
 
     // The handler may also redirect the change to another style.
-    panel->SetEvent("OnStyleChanging", TMethod([](QObject*, QVariantList& a) {
-        a[1] = int(TSelectPanel::sp_UserChoice);
-    }));
+    panel->OnStyleChanging = [](QObject*, TSelectPanel::TSelectStyle, TSelectPanel::TSelectStyle& next, bool&) {
+        next = TSelectPanel::sp_UserChoice;
+    };
     panel->SetStyle(TSelectPanel::sp_Discrete);
     EXPECT_EQ(panel->Style(), TSelectPanel::sp_UserChoice);
 }
@@ -180,7 +184,7 @@ TEST(SelectPanelLayout, BothEditsShowWholeUnderTheInterfaceFont)
 TEST_F(SelectPanel, ClearedChoiceBoxMakesTheListActive)
 {
     int typeClicks = 0;
-    panel->SetEvent("OnTypeClick", TMethod([&](QObject*, QVariantList&) { ++typeClicks; }));
+    panel->OnTypeClick = [&](QObject*) { ++typeClicks; };
     panel->SetStyle(TSelectPanel::sp_UserChoice);
     panel->TypeCheckBox()->click();
     EXPECT_FALSE(panel->UserChoice());
@@ -257,10 +261,10 @@ TEST_F(SelectPanel, PickButtonFocusesItsControlSendsTheRequestThenFiresTheEvent)
 {
     show();
     QStringList order;
-    panel->SetEvent("OnOpenWinClick", TMethod([&](QObject* s, QVariantList& a) {
+    panel->OnOpenWinClick = [&](QObject* s, QObject* control) {
         EXPECT_EQ(s, panel);
-        order << QString("open:%1:%2").arg(a[0].value<QObject*>()->objectName()).arg(form.picks.size());
-    }));
+        order << QString("open:%1:%2").arg(control->objectName()).arg(form.picks.size());
+    };
     panel->FinalButton()->click();
     ASSERT_EQ(form.picks.size(), 1);
     EXPECT_EQ(form.picks[0], panel->edFinal());
@@ -313,7 +317,7 @@ TEST_F(SelectPanel, DeleteAsksFirstAndClearEmptiesTheList)
     panel->ListBox()->SetSelected(0, true);
     panel->ListBox()->SetSelected(2, true);
     bool accept = false;
-    panel->SetEvent("OnDeleteClick", TMethod([&](QObject*, QVariantList& a) { a[0] = accept; }));
+    panel->OnDeleteClick = [&](QObject*, bool& allow) { allow = accept; };
     panel->DeleteButton()->click();
     EXPECT_EQ(captions(), QStringList({"A", "B", "C"}));
     accept = true;
@@ -321,10 +325,10 @@ TEST_F(SelectPanel, DeleteAsksFirstAndClearEmptiesTheList)
     EXPECT_EQ(captions(), QStringList({"B"}));
 
     int cleared = 0;
-    panel->SetEvent("OnClearClick", TMethod([&](QObject*, QVariantList&) {
+    panel->OnClearClick = [&](QObject*) {
         ++cleared;
         EXPECT_EQ(panel->ListBox()->ItemCount(), 0);
-    }));
+    };
     panel->ClearButton()->click();
     EXPECT_EQ(cleared, 1);
     EXPECT_TRUE(panel->ListBox()->hasFocus());
@@ -335,12 +339,11 @@ TEST_F(SelectPanel, ChildEventsReachThePanelWithTheRightSender)
     show();
     QList<QObject*> clickSenders;
     QStringList keys;
-    panel->SetEvent("OnClick", TMethod([&](QObject* s, QVariantList&) { clickSenders << s; }));
-    panel->SetEvent("OnKeyPress", TMethod([&](QObject* s, QVariantList& a) {
-        keys << s->objectName() + ":" + a[0].toChar();
-    }));
+    panel->OnClick = [&](QObject* s) { clickSenders << s; };
+    panel->OnKeyPress = [&](QObject* s, QChar& key) { keys << s->objectName() + ":" + key; };
     QTest::mouseClick(panel->edBegin(), Qt::LeftButton);
     panel->ClearButton()->click();
+    panel->edFinal()->SetFocus();
     QTest::keyClick(panel->edFinal(), Qt::Key_7);
     ASSERT_EQ(clickSenders.size(), 2);
     EXPECT_EQ(clickSenders[0], panel->edBegin());
@@ -349,7 +352,7 @@ TEST_F(SelectPanel, ChildEventsReachThePanelWithTheRightSender)
     EXPECT_EQ(panel->edFinal()->Text(), "7");
 
     QObject* selectSender = nullptr;
-    panel->SetEvent("OnItemSelect", TMethod([&](QObject* s, QVariantList&) { selectSender = s; }));
+    panel->OnItemSelect = [&](QObject* s, int, bool) { selectSender = s; };
     panel->ListBox()->AddItem({"P01"});
     panel->ListBox()->SetItemIndex(0);
     EXPECT_EQ(selectSender, panel->ListBox());
@@ -380,4 +383,26 @@ TEST_F(SelectPanel, ChildHintsGoToTheChildrenInOrderAndAShortListKeepsTheRest)
     EXPECT_EQ(panel->edBegin()->Hint(), "起");
     EXPECT_EQ(panel->edFinal()->Hint(), "区间选择-截止信息");
     EXPECT_EQ(panel->ChildHints().size(), 9);
+}
+
+TEST_F(SelectPanel, EnumerationsReadAndWriteByTheirNames)
+{
+    struct EnumCase {
+        const char* property;
+        const char* name;
+    };
+    const EnumCase cases[] = {
+        {"Style", "sp_UserChoice"},
+        {"ValueType", "vt_Float"},
+        {"DateType", "dt_YYYMMDD"},
+        {"CheckDuplicate", "cd_CaseInsensitive"},
+    };
+    for (const EnumCase& c : cases) {
+        SCOPED_TRACE(c.property);
+        const QMetaProperty p = FindPublishedProperty(panel, c.property);
+        ASSERT_TRUE(SetPropertyText(panel, p, c.name));
+        EXPECT_EQ(GetPropertyText(panel, p).toStdString(), c.name);
+        EXPECT_EQ(PropertyTypeName(panel, c.property), QString(p.enumerator().name()));
+    }
+    EXPECT_EQ(panel->ValueType(), TSelectPanel::vt_Float);
 }

@@ -106,6 +106,17 @@ TEST(DoTranslate, NothingChangesWithoutATranslator)
     EXPECT_NE(f.label->Font()->Name(), "SimSun");
 }
 
+TEST(DoTranslate, EmptyListsStayEmpty)
+{
+    TForm form;
+    auto* combo = new TComboBox(&form, &form);
+    auto* status = new TStatusBar(&form, &form);
+    TCodeConverter conv(&form, setUp("950", "950", 2), VYLANGUAGE_PATH);
+    conv.DoTranslate(&form);
+    EXPECT_EQ(combo->Items(), QStringList());
+    EXPECT_EQ(status->Panels(), QStringList());
+}
+
 TEST(DoTranslate, RangePanelsAndAlignedGridsOfTheClientControls)
 {
     TForm form;

@@ -33,6 +33,7 @@ class PropertyPath : public testing::Test {
 protected:
     TForm form;
     TLabel* label = new TLabel(&form, &form);
+    TEdit* edit = new TEdit(&form, &form);
     TComboBox* combo = new TComboBox(&form, &form);
     TMemo* memo = new TMemo(&form, &form);
 
@@ -53,6 +54,7 @@ TEST_F(PropertyPath, SetsValuesConvertedToThePropertyType)
         {label, "Caption", "Supplier"},
         {label, "caption", "Lower-case path"},
         {label, "Font.Name", "Tahoma"},
+        {edit, "font.Name", "SimSun"},  // the published Font, never the widget's own "font"
         {label, "Color", "clRed"},
         {label, "Visible", " False "},
         {combo, "Style", " csDropDownList "},
@@ -67,6 +69,7 @@ TEST_F(PropertyPath, SetsValuesConvertedToThePropertyType)
     }
     EXPECT_EQ(label->Caption(), "Lower-case path");
     EXPECT_EQ(label->Font()->Name(), "Tahoma");
+    EXPECT_EQ(edit->Font()->Name(), "SimSun");
     EXPECT_EQ(label->Color(), clRed);
     EXPECT_FALSE(label->Visible());
     EXPECT_EQ(combo->Style(), TComboBox::csDropDownList);

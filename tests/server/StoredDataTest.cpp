@@ -1,6 +1,7 @@
 #include "ServerFixture.h"
 
 #include "platform/DataPacket.h"
+#include "platform/LegacyText.h"
 #include "platform/rpc/UpdateDelta.h"
 
 using namespace vyk;
@@ -151,4 +152,28 @@ TEST_P(ServerObjectsTest, StoredLayoutsAreWrittenLockedOverwrittenAndDeleted)
     EXPECT_EQ(rdm->callRef("GetBlobField", fetch), Variant(0));
     EXPECT_TRUE(fetch[1].isEmpty());
     EXPECT_THROW(rdm->call("RunInsUpdSQL", {false, lines, VarArrayOf({"DEMO"}), size}), DispatchError);
+}
+
+TEST_P(ServerObjectsTest, LayoutNamesAreMeasuredAsTheClientMeasuresThem)
+{
+    // The declared NT002 length is 20 legacy bytes; the client limits a name with
+    // legacyByteLength, so the server must accept exactly the names the client lets through.
+    struct NameCase {
+        const char* name;
+        int legacyBytes;
+    };
+    const NameCase cases[] = {
+        {"一二三四五六七八九十", 20},
+        {"一二三四五六七八九十1", 21},
+        {"€€€€€€€€€€€€€€€€€€€€", 20},           // one byte in code page 936
+        {"😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀", 20},  // not in the code page: stored as '?'
+        {"𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀", 21},
+    };
+    DispatchPtr rdm = connectedModule();
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(legacyByteLength(c.name), c.legacyBytes);
+        std::vector<Variant> args{false, VarArrayOf({"object x: TQRLabel", "end"}), newHeader(c.name), 1};
+        EXPECT_EQ(rdm->callRef("RunInsUpdSQL", args), Variant(c.legacyBytes <= 20 ? 1 : -1));
+    }
 }

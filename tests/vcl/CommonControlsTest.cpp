@@ -69,8 +69,8 @@ TEST(PageControl, OnChangingCanRefuseAPageChange)
     }
     bool allow = false;
     int changes = 0;
-    pages->SetEvent("OnChanging", TMethod([&](QObject*, QVariantList& a) { a[0] = allow; }));
-    pages->SetEvent("OnChange", TMethod([&](QObject*, QVariantList&) { ++changes; }));
+    pages->OnChanging = [&](QObject*, bool& allowChange) { allowChange = allow; };
+    pages->OnChange = [&](QObject*) { ++changes; };
     pages->SetActivePageIndex(1);
     EXPECT_EQ(pages->ActivePageIndex(), 0);
     allow = true;
@@ -187,7 +187,7 @@ TEST(RadioGroup, ItemsAndItemIndex)
     TForm form;
     auto* group = new TRadioGroup(&form, &form);
     int clicks = 0;
-    group->SetEvent("OnClick", TMethod([&](QObject*, QVariantList&) { ++clicks; }));
+    group->OnClick = [&](QObject*) { ++clicks; };
     group->SetItems({"已发送", "未发送", "全部"});
     EXPECT_EQ(group->ItemIndex(), -1);
     group->SetItemIndex(2);
@@ -230,7 +230,7 @@ TEST(ToolBar, DropDownButtonOpensItsMenuWhoseItemsFireByName)
     EXPECT_EQ(menu->Count(), 2);
     EXPECT_EQ(form.FindComponent("NUSAVE"), save);
     int saved = 0;
-    vyk::SetObjectMethod(save, "OnClick", TMethod([&](QObject*, QVariantList&) { ++saved; }));
+    vyk::SetObjectMethod(save, "OnClick", TNotifyEvent::method([&](QObject*) { ++saved; }));
     save->Click();
     EXPECT_EQ(saved, 1);
     EXPECT_EQ(vyk::GetStringProperty(save, "caption"), "保存");

@@ -30,29 +30,53 @@ TEST(Events, HandlerIsSavedReplacedRestoredAndCalledByName)
     Receiver r;
     auto* edit = new TEdit(&form, &form);
     edit->setObjectName("edtTJ003");
-    SetObjectMethod(edit, "OnEnter", TMethod::bindNotify(&r, &Receiver::edtEnter));
+    SetObjectMethod(edit, "OnEnter", TMethod::bind(&r, &Receiver::edtEnter));
 
     const TMethod saved = GetObjectMethod(edit, "onenter");
     ASSERT_TRUE(saved.assigned());
     EXPECT_EQ(saved.data(), &r);
-    EXPECT_EQ(saved, TMethod::bindNotify(&r, &Receiver::edtEnter));
+    EXPECT_EQ(saved, TMethod::bind(&r, &Receiver::edtEnter));
 
-    SetObjectMethod(edit, "OnEnter", TMethod::bindNotify(&r, &Receiver::dateEnter));
+    SetObjectMethod(edit, "OnEnter", TMethod::bind(&r, &Receiver::dateEnter));
     EXPECT_FALSE(GetObjectMethod(edit, "OnEnter") == saved);
-    edit->Fire("OnEnter");
+    edit->OnEnter(edit);
     SetObjectMethod(edit, "OnEnter", saved);
     GetObjectMethod(edit, "OnEnter")(edit);
     EXPECT_EQ(r.calls, QStringList({"date:edtTJ003", "enter:edtTJ003"}));
 
     SetObjectMethod(edit, "OnEnter", TMethod());
-    EXPECT_FALSE(edit->Fire("OnEnter"));
+    EXPECT_FALSE(edit->OnEnter(edit));
     EXPECT_FALSE(GetObjectMethod(edit, "OnEnter").assigned());
+}
+
+TEST(Events, ByNameAHandlerOnlyFitsAnEventOfItsSignature)
+{
+    TForm form;
+    auto* edit = new TEdit(&form, &form);
+    int calls = 0;
+    const TMethod keyHandler = TKeyEvent::method([&](QObject*, int& key, int) { key = 0; ++calls; });
+    const TMethod notify = TNotifyEvent::method([&](QObject*) { ++calls; });
+    EXPECT_FALSE(edit->SetEvent("OnEnter", keyHandler));
+    EXPECT_FALSE(edit->SetEvent("OnKeyDown", notify));
+    EXPECT_FALSE(edit->SetEvent("OnNoSuchEvent", notify));
+    EXPECT_FALSE(edit->OnEnter.assigned());
+    EXPECT_FALSE(edit->OnKeyDown.assigned());
+
+    // A handler taken from one event fits another event of the same kind.
+    ASSERT_TRUE(edit->SetEvent("OnKeyUp", keyHandler));
+    ASSERT_TRUE(edit->SetEvent("onkeydown", GetObjectMethod(edit, "OnKeyUp")));
+    int key = VK_F2;
+    EXPECT_TRUE(edit->OnKeyDown(edit, key, 0));
+    EXPECT_EQ(key, 0);
+    EXPECT_FALSE(keyHandler(edit));  // only notify handlers can be called without arguments
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(edit->EventNames().mid(0, 3), QStringList({"OnClick", "OnDblClick", "OnEnter"}));
 }
 
 TEST(Events, DistinctLambdasAreDifferentHandlersAndCopiesAreEqual)
 {
-    const TMethod a([](QObject*, QVariantList&) {});
-    const TMethod b([](QObject*, QVariantList&) {});
+    const TMethod a = TNotifyEvent::method([](QObject*) {});
+    const TMethod b = TNotifyEvent::method([](QObject*) {});
     const TMethod copy = a;
     EXPECT_EQ(copy, a);
     EXPECT_FALSE(a == b);
@@ -64,18 +88,18 @@ TEST(Events, KeyHandlersCanSwallowOrReplaceKeys)
     TForm form;
     auto* edit = new TEdit(&form, &form);
     QStringList seen;
-    edit->SetEvent("OnKeyDown", TMethod([&](QObject*, QVariantList& a) {
-        seen << QString("down:%1:%2").arg(a[0].toInt()).arg(a[1].toInt());
-        if (a[0].toInt() == VK_F2)
-            a[0] = 0;
-    }));
-    edit->SetEvent("OnKeyPress", TMethod([&](QObject*, QVariantList& a) {
-        const QChar c = a[0].toChar();
-        if (c == QLatin1Char('x'))
-            a[0] = QChar();        // swallow
+    edit->OnKeyDown = [&](QObject*, int& key, int shift) {
+        seen << QString("down:%1:%2").arg(key).arg(shift);
+        if (key == VK_F2)
+            key = 0;
+    };
+    edit->OnKeyPress = [&](QObject*, QChar& key) {
+        if (key == QLatin1Char('x'))
+            key = QChar();         // swallow
         else
-            a[0] = c.toUpper();    // replace
-    }));
+            key = key.toUpper();   // replace
+    };
+    edit->setFocus();  // keys go to the focused control
     QTest::keyClicks(edit, "axb");
     EXPECT_EQ(edit->text(), "AB");
     QTest::keyClick(edit, Qt::Key_F2, Qt::ShiftModifier);
@@ -89,13 +113,14 @@ TEST(Events, KeyPreviewGivesTheFormTheKeyFirst)
     form.SetKeyPreview(true);
     auto* edit = new TEdit(&form, &form);
     QStringList order;
-    form.SetEvent("OnKeyDown", TMethod([&](QObject* s, QVariantList& a) {
+    form.OnKeyDown = [&](QObject* s, int& key, int) {
         order << "form";
         EXPECT_EQ(s, &form);
-        if (a[0].toInt() == VK_F2)
-            a[0] = 0;
-    }));
-    edit->SetEvent("OnKeyDown", TMethod([&](QObject*, QVariantList&) { order << "edit"; }));
+        if (key == VK_F2)
+            key = 0;
+    };
+    edit->OnKeyDown = [&](QObject*, int&, int) { order << "edit"; };
+    edit->setFocus();
     QTest::keyClick(edit, Qt::Key_A);
     QTest::keyClick(edit, Qt::Key_F2);
     EXPECT_EQ(order, QStringList({"form", "edit", "form"}));
@@ -109,8 +134,8 @@ TEST(Events, ChangeAndClickEventsFire)
     auto* combo = new TComboBox(&form, &form);
     int changes = 0;
     int clicks = 0;
-    edit->SetEvent("OnChange", TMethod([&](QObject*, QVariantList&) { ++changes; }));
-    check->SetEvent("OnClick", TMethod([&](QObject*, QVariantList&) { ++clicks; }));
+    edit->OnChange = [&](QObject*) { ++changes; };
+    check->OnClick = [&](QObject*) { ++clicks; };
     edit->SetText("abc");
     check->SetChecked(true);
     check->SetChecked(true);  // no change, no click
@@ -137,10 +162,10 @@ void expectModalResultClosesAModalForm()
     auto* ok = new Button(&form, &form);
     ok->SetModalResult(mrOk);
     bool clicked = false;
-    ok->SetEvent("OnClick", TMethod([&](QObject*, QVariantList&) { clicked = true; }));
+    ok->OnClick = [&](QObject*) { clicked = true; };
     QStringList shown;
-    form.SetEvent("OnShow", TMethod([&](QObject*, QVariantList&) { shown << "show"; }));
-    form.SetEvent("OnHide", TMethod([&](QObject*, QVariantList&) { shown << "hide"; }));
+    form.OnShow = [&](QObject*) { shown << "show"; };
+    form.OnHide = [&](QObject*) { shown << "hide"; };
     QTimer::singleShot(0, ok, [ok] { ok->Click(); });
     EXPECT_EQ(form.ShowModal(), mrOk);
     EXPECT_TRUE(clicked);
@@ -170,8 +195,8 @@ TEST(Events, ReturnAndEscapePressTheDefaultAndCancelButtons)
     cancel->SetCancel(true);
     cancel->SetModalResult(mrCancel);
     QStringList pressed;
-    ok->SetEvent("OnClick", TMethod([&](QObject*, QVariantList&) { pressed << "ok"; }));
-    cancel->SetEvent("OnClick", TMethod([&](QObject*, QVariantList&) { pressed << "cancel"; }));
+    ok->OnClick = [&](QObject*) { pressed << "ok"; };
+    cancel->OnClick = [&](QObject*) { pressed << "cancel"; };
     QTimer::singleShot(0, edit, [edit] { QTest::keyClick(edit, Qt::Key_Escape); });
     EXPECT_EQ(form.ShowModal(), mrCancel);
     QTimer::singleShot(0, edit, [edit] { QTest::keyClick(edit, Qt::Key_Return); });
@@ -190,15 +215,14 @@ TEST(Events, MouseEventsCarryButtonShiftAndPositionAlsoFromScrollAreas)
     for (TControl* control : {static_cast<TControl*>(memo), static_cast<TControl*>(label)}) {
         SCOPED_TRACE(control->ClassName().toStdString());
         QStringList seen;
-        for (const char* name : {"OnMouseDown", "OnMouseUp", "OnClick"}) {
-            const QString event = name;
-            control->SetEvent(event, TMethod([&seen, event](QObject*, QVariantList& a) {
-                QStringList parts{event};
-                for (const QVariant& v : a)
-                    parts << v.toString();
-                seen << parts.join(":");
-            }));
-        }
+        const auto mouse = [&seen](const char* event) {
+            return [&seen, event](QObject*, int button, int shift, int x, int y) {
+                seen << QString("%1:%2:%3:%4:%5").arg(event).arg(button).arg(shift).arg(x).arg(y);
+            };
+        };
+        control->OnMouseDown = mouse("OnMouseDown");
+        control->OnMouseUp = mouse("OnMouseUp");
+        control->OnClick = [&seen](QObject*) { seen << "OnClick"; };
         QWidget* target = control == memo ? memo->viewport() : label;
         QTest::mouseClick(target, Qt::LeftButton, Qt::ShiftModifier, QPoint(5, 6));
         EXPECT_EQ(seen, QStringList({"OnMouseDown:0:1:5:6", "OnMouseUp:0:1:5:6", "OnClick"}));

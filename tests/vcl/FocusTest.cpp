@@ -28,12 +28,12 @@ protected:
         c->move(10, 150);
         for (TControl* ctl : {static_cast<TControl*>(group), static_cast<TControl*>(a),
                               static_cast<TControl*>(b), static_cast<TControl*>(c)}) {
-            ctl->SetEvent("OnEnter", TMethod([this](QObject* s, QVariantList&) {
+            ctl->OnEnter = [this](QObject* s) {
                 log << "enter " + s->objectName();
-            }));
-            ctl->SetEvent("OnExit", TMethod([this](QObject* s, QVariantList&) {
+            };
+            ctl->OnExit = [this](QObject* s) {
                 log << "exit " + s->objectName();
-            }));
+            };
         }
         form.Show();
         QApplication::setActiveWindow(&form);

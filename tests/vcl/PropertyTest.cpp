@@ -1,4 +1,5 @@
 #include "platform/vcl/Form.h"
+#include "platform/vcl/ListView.h"
 #include "platform/vcl/PropInfo.h"
 #include "platform/vcl/StdCtrls.h"
 #include "services/LibVCLs.h"
@@ -15,6 +16,14 @@ struct KindCase {
     const char* property;
     TTypeKind kind;
     const char* typeName;
+};
+
+// A text written to a property path and the text the property reads back.
+struct TextCase {
+    QObject* target;
+    const char* path;
+    const char* written;
+    const char* read;
 };
 
 } // namespace
@@ -88,7 +97,7 @@ TEST(LibVCLs, MissingComponentOrPropertyIsNotAnError)
         SetStringProperty(edit, name, "changed");
         SetOrdinalProperty(edit, name, 5);
         EXPECT_FALSE(GetObjectMethod(edit, name).assigned());
-        SetObjectMethod(edit, name, TMethod([](QObject*, QVariantList&) {}));
+        SetObjectMethod(edit, name, TNotifyEvent::method([](QObject*) {}));
     }
     EXPECT_EQ(edit->text(), "kept");
     EXPECT_FALSE(CheckPropertyExist(nullptr, "Text"));
@@ -130,4 +139,111 @@ TEST(Properties, FontSizeAndHeightAreTwoViewsOfOneValue)
     EXPECT_EQ(label->font().pointSize(), 14);
     EXPECT_EQ(label->font().families().value(0), "Noto Serif CJK SC");
     EXPECT_EQ(GetOrdinalProperty(label->Font(), "Charset"), 134);
+}
+
+TEST(PropertyText, EveryKindWritesAndReadsBackAsText)
+{
+    TForm form;
+    auto* edit = new TEdit(&form, &form);
+    auto* combo = new TComboBox(&form, &form);
+    auto* memo = new TMemo(&form, &form);
+    auto* panel = new TPanel(&form, &form);
+    auto* list = new TListView(&form, &form);
+    const TextCase cases[] = {
+        {edit, "Text", " A01 ", " A01 "},
+        {edit, "MaxLength", "$10", "16"},
+        {edit, "ReadOnly", " true ", "True"},
+        {edit, "PasswordChar", "*", "*"},
+        {edit, "Color", "clRed", "clRed"},
+        {edit, "Color", "$00123456", "1193046"},
+        {edit, "font.Style", "[ fsItalic, fsBold ]", "[fsBold,fsItalic]"},
+        {edit, "Font.Style", "[]", "[]"},
+        {edit, "Font.Color", "clWindowText", "clWindowText"},
+        {edit, "Font.Charset", "GB2312_CHARSET", "GB2312_CHARSET"},
+        {edit, "Font.Charset", "3", "3"},
+        {combo, "Style", " csdropdownlist ", "csDropDownList"},
+        {combo, "Style", "1", "csSimple"},
+        {panel, "BevelOuter", "bvLowered", "bvLowered"},
+        {list, "ViewStyle", "vsReport", "vsReport"},
+        {memo, "Lines", "a\nb", "a\r\nb\r\n"},
+        {memo, "Lines", "", ""},
+    };
+    for (const TextCase& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " = " + c.written);
+        const TPropertyRef ref = FindPropertyPath(c.target, c.path);
+        ASSERT_TRUE(ref.isValid());
+        EXPECT_TRUE(SetPropertyText(ref.object, ref.property, QString::fromUtf8(c.written)));
+        EXPECT_EQ(GetPropertyText(ref.object, ref.property).toStdString(), c.read);
+    }
+}
+
+TEST(PropertyText, TextsThatDoNotFitChangeNothing)
+{
+    TForm form;
+    auto* combo = new TComboBox(&form, &form);
+    combo->SetStyle(TComboBox::csSimple);
+    const TextCase cases[] = {
+        {combo, "Style", "csNoSuchStyle", "csSimple"},
+        {combo, "Style", "17", "csSimple"},
+        {combo, "Enabled", "Maybe", "True"},
+        {combo, "Width", "wide", "100"},
+        {combo, "Color", "clNoSuchColour", "clWindow"},
+        {combo, "Font.Style", "[fsBold, fsShadow]", "[]"},
+    };
+    combo->resize(100, 20);
+    for (const TextCase& c : cases) {
+        SCOPED_TRACE(c.written);
+        const TPropertyRef ref = FindPropertyPath(c.target, c.path);
+        ASSERT_TRUE(ref.isValid());
+        EXPECT_FALSE(SetPropertyText(ref.object, ref.property, c.written));
+        EXPECT_EQ(GetPropertyText(ref.object, ref.property).toStdString(), c.read);
+    }
+    EXPECT_FALSE(FindPropertyPath(combo, "Font.NoSuchProperty").isValid());
+    EXPECT_FALSE(FindPropertyPath(combo, "Text.Length").isValid());  // a text has no sub-properties
+}
+
+TEST(PropertyText, QtsOwnPropertiesNeverShadowThePublishedOnes)
+{
+    TForm form;
+    auto* edit = new TEdit(&form, &form);
+    for (const char* path : {"font.Name", "FONT.NAME", "Font.Name"}) {
+        SCOPED_TRACE(path);
+        const TPropertyRef ref = FindPropertyPath(edit, path);
+        ASSERT_TRUE(ref.isValid());
+        EXPECT_EQ(ref.object, edit->Font());
+    }
+    EXPECT_EQ(QString(FindPublishedProperty(edit, "text").name()), "Text");
+    EXPECT_FALSE(FindPublishedProperty(edit, "windowTitle").isValid());  // Qt's own, unpublished
+}
+
+TEST(PropertyText, StringListTextEndsEveryLineWithCrLf)
+{
+    struct LinesCase {
+        const char* text;
+        QStringList lines;
+    };
+    const LinesCase cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb", {"a", "b"}},
+        {"a\rb\r", {"a", "b"}},
+        {"\r\n", {""}},
+        {"a\r\n\r\n", {"a", ""}},
+    };
+    for (const LinesCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(TextToStrings(c.text), c.lines);
+    }
+    EXPECT_EQ(StringsToText({"a", "b"}), "a\r\nb\r\n");
+    EXPECT_EQ(StringsToText({}), "");
+}
+
+TEST(LibVCLs, StringListsTakeCrLfTextAndReadItBack)
+{
+    TForm form;
+    auto* memo = new TMemo(&form, &form);
+    SetStringProperty(memo, "Lines", "甲\r\n乙\r\n");
+    EXPECT_EQ(memo->Lines(), QStringList({"甲", "乙"}));
+    EXPECT_EQ(GetStringProperty(memo, "lines"), "甲\r\n乙\r\n");
 }

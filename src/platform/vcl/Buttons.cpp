@@ -96,7 +96,7 @@ TBitBtn::TBitBtn(TComponent* owner, QWidget* parent) : TWidgetControl<QPushButto
     setAutoDefault(false);
     connect(this, &QPushButton::clicked, this, [this] {
         PassModalResult(this, modalResult_);
-        Fire(QStringLiteral("OnClick"));
+        OnClick(this);
     });
 }
 
@@ -108,7 +108,7 @@ TSpeedButton::TSpeedButton(TComponent* owner, QWidget* parent)
     setToolButtonStyle(Qt::ToolButtonIconOnly);
     connect(this, &QToolButton::clicked, this, [this] {
         pressed();
-        Fire(QStringLiteral("OnClick"));
+        OnClick(this);
     });
 }
 

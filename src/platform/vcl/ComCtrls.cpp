@@ -11,7 +11,8 @@
 
 TTabSheet::TTabSheet(TComponent* owner, QWidget* parent) : TWidgetControl<QWidget>(owner, parent)
 {
-    PublishEvents({QStringLiteral("OnShow"), QStringLiteral("OnHide")});
+    PublishEvent(QStringLiteral("OnShow"), OnShow);
+    PublishEvent(QStringLiteral("OnHide"), OnHide);
 }
 
 QTabWidget* TTabSheet::pages() const
@@ -44,10 +45,11 @@ void TTabSheet::SetTabVisible(bool on)
 TPageControl::TPageControl(TComponent* owner, QWidget* parent)
     : TWidgetControl<QTabWidget>(owner, parent)
 {
-    PublishEvents({QStringLiteral("OnChange"), QStringLiteral("OnChanging")});
+    PublishEvent(QStringLiteral("OnChange"), OnChange);
+    PublishEvent(QStringLiteral("OnChanging"), OnChanging);
     resize(289, 193);
     tabBar()->installEventFilter(this);
-    connect(this, &QTabWidget::currentChanged, this, [this] { Fire(QStringLiteral("OnChange")); });
+    connect(this, &QTabWidget::currentChanged, this, [this] { OnChange(this); });
 }
 
 void TPageControl::AddPage(TTabSheet* sheet)
@@ -71,9 +73,9 @@ void TPageControl::SetActivePageIndex(int index)
 {
     if (index < 0 || index >= count() || index == currentIndex())
         return;
-    QVariantList args{true};
-    Fire(QStringLiteral("OnChanging"), this, args);
-    if (args.value(0).toBool())
+    bool allowChange = true;
+    OnChanging(this, allowChange);
+    if (allowChange)
         setCurrentIndex(index);
 }
 
@@ -166,9 +168,9 @@ TProgressBar::TProgressBar(TComponent* owner, QWidget* parent)
 TSpinEdit::TSpinEdit(TComponent* owner, QWidget* parent)
     : TWidgetControl<QSpinBox>(owner, parent, clWindow)
 {
-    PublishEvents({QStringLiteral("OnChange")});
+    PublishEvent(QStringLiteral("OnChange"), OnChange);
     applyRange();
-    connect(this, &QSpinBox::valueChanged, this, [this] { Fire(QStringLiteral("OnChange")); });
+    connect(this, &QSpinBox::valueChanged, this, [this] { OnChange(this); });
 }
 
 void TSpinEdit::SetMinValue(int v)
@@ -196,7 +198,7 @@ TToolButton::TToolButton(TComponent* owner, QWidget* parent)
 {
     setFocusPolicy(Qt::NoFocus);
     setAutoRaise(true);
-    connect(this, &QToolButton::clicked, this, [this] { Fire(QStringLiteral("OnClick")); });
+    connect(this, &QToolButton::clicked, this, [this] { OnClick(this); });
 }
 
 void TToolButton::SetImageIndex(int index)

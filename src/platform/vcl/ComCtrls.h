@@ -23,6 +23,9 @@ class TTabSheet : public TWidgetControl<QWidget> {
     Q_PROPERTY(bool TabVisible READ TabVisible WRITE SetTabVisible)
 
 public:
+    TNotifyEvent OnShow;
+    TNotifyEvent OnHide;
+
     explicit TTabSheet(TComponent* owner, QWidget* parent = nullptr);
     QString Caption() const { return caption_; }
     void SetCaption(const QString& caption);
@@ -44,6 +47,9 @@ class TPageControl : public TWidgetControl<QTabWidget> {
     Q_PROPERTY(int PageCount READ PageCount)
 
 public:
+    TNotifyEvent OnChange;
+    TChangingEvent OnChanging;
+
     explicit TPageControl(TComponent* owner, QWidget* parent = nullptr);
     // Appends a sheet (the sheet becomes a page of this control).
     void AddPage(TTabSheet* sheet);
@@ -110,6 +116,8 @@ class TSpinEdit : public TWidgetControl<QSpinBox> {
     Q_PROPERTY(QString Text READ Text)
 
 public:
+    TNotifyEvent OnChange;
+
     explicit TSpinEdit(TComponent* owner, QWidget* parent = nullptr);
     // MinValue = MaxValue = 0 means no limits, as in the original.
     void SetMinValue(int v);

@@ -83,11 +83,10 @@ int TComponent::slotIndex(const QString& name) const
     return -1;
 }
 
-void TComponent::PublishEvents(const QStringList& names)
+void TComponent::PublishEvent(const QString& name, TEventSlot& event)
 {
-    for (const QString& n : names)
-        if (slotIndex(n) < 0)
-            events_.push_back({n, {}});
+    if (slotIndex(name) < 0)
+        events_.push_back({name, &event});
 }
 
 bool TComponent::HasEvent(const QString& name) const
@@ -98,16 +97,13 @@ bool TComponent::HasEvent(const QString& name) const
 TMethod TComponent::GetEvent(const QString& name) const
 {
     const int i = slotIndex(name);
-    return i < 0 ? TMethod() : events_[std::size_t(i)].handler;
+    return i < 0 ? TMethod() : events_[std::size_t(i)].event->method();
 }
 
 bool TComponent::SetEvent(const QString& name, const TMethod& handler)
 {
     const int i = slotIndex(name);
-    if (i < 0)
-        return false;
-    events_[std::size_t(i)].handler = handler;
-    return true;
+    return i >= 0 && events_[std::size_t(i)].event->setMethod(handler);
 }
 
 QStringList TComponent::EventNames() const
@@ -116,27 +112,6 @@ QStringList TComponent::EventNames() const
     for (const Slot& s : events_)
         names << s.name;
     return names;
-}
-
-bool TComponent::Fire(const QString& name, QObject* sender, QVariantList& args) const
-{
-    // A copy: the handler may replace itself while it runs.
-    const TMethod handler = GetEvent(name);
-    if (!handler.assigned())
-        return false;
-    handler(sender, args);
-    return true;
-}
-
-bool TComponent::Fire(const QString& name, QObject* sender) const
-{
-    QVariantList none;
-    return Fire(name, sender, none);
-}
-
-bool TComponent::Fire(const QString& name) const
-{
-    return Fire(name, const_cast<QObject*>(self()));
 }
 
 TComponent* TComponent::of(QObject* object)

@@ -1,7 +1,8 @@
 #pragma once
 // The component model of the forms: every control and form is a QObject that also derives from
 // TComponent. A component has a name (objectName), an owner that keeps an ordered list of the
-// components it owns and frees them with itself, a Tag, and events held by name as TMethod values.
+// components it owns and frees them with itself, a Tag, and its events: typed TEvent members,
+// each registered once under its published name so they can also be reached by name.
 
 #include "platform/vcl/TMethod.h"
 
@@ -39,16 +40,13 @@ public:
     int Tag() const { return tag_; }
     void SetTag(int tag) { tag_ = tag; }
 
-    // Events by name ("OnClick"), case-insensitive. A name the component does not publish is
-    // refused by SetEvent and answers an unassigned handler from GetEvent.
+    // Events by name ("OnClick"), case-insensitive. SetEvent refuses a name the component does
+    // not publish and a handler of another signature than the event's; GetEvent answers an
+    // unassigned handler for an unknown name.
     bool HasEvent(const QString& name) const;
     TMethod GetEvent(const QString& name) const;
     bool SetEvent(const QString& name, const TMethod& handler);
     QStringList EventNames() const;
-    // Calls the handler when one is assigned; answers whether one was.
-    bool Fire(const QString& name, QObject* sender, QVariantList& args) const;
-    bool Fire(const QString& name, QObject* sender) const;
-    bool Fire(const QString& name) const;
 
     // The TComponent behind a QObject, or null when it is none.
     static TComponent* of(QObject* object);
@@ -56,13 +54,14 @@ public:
 protected:
     // The owner may be null (a component owned by nobody).
     explicit TComponent(TComponent* owner);
-    // Publishes event names; done by each class in its constructor.
-    void PublishEvents(const QStringList& names);
+    // Registers an event member under its published name; done once by each class in its
+    // constructor, for the members it declares.
+    void PublishEvent(const QString& name, TEventSlot& event);
 
 private:
     struct Slot {
         QString name;
-        TMethod handler;
+        TEventSlot* event;
     };
     int slotIndex(const QString& name) const;
 

@@ -25,13 +25,13 @@ QList<TControl*> tabSiblings(QWidget* parent)
 
 const char* const kTabOrderProperty = "_vcl_taborder";
 
-// Mouse arguments as the original passes them: Button (0 left, 1 right, 2 middle), Shift, X, Y.
-QVariantList mouseArgs(const QMouseEvent* me)
+// Fires a mouse event with the arguments the original passes: Button (0 left, 1 right,
+// 2 middle), Shift, X, Y.
+void fireMouse(const TMouseEvent& event, QObject* sender, const QMouseEvent* me)
 {
     const int button = me->button() == Qt::RightButton ? 1 : me->button() == Qt::MiddleButton ? 2 : 0;
-    const int shift = ShiftStateOf(me->modifiers());
     const QPoint at = me->position().toPoint();
-    return {button, shift, at.x(), at.y()};
+    event(sender, button, ShiftStateOf(me->modifiers()), at.x(), at.y());
 }
 
 // Scroll areas receive their mouse events in their viewport; this passes them to the control.
@@ -61,6 +61,19 @@ private:
     std::function<void(QEvent*)> handle_;
 };
 
+// The published control that takes the keys of w's window: the innermost one holding the
+// window's focus widget, or the window itself while nothing in it has the focus. A key that a
+// widget leaves unhandled travels on to its parents; only this control turns it into events.
+const TControl* keyboardControl(const QWidget* w)
+{
+    const QWidget* window = w->window();
+    const QWidget* focus = window->focusWidget();
+    for (const QWidget* at = focus ? focus : window; at; at = at->parentWidget())
+        if (auto* c = dynamic_cast<const TControl*>(at))
+            return c;
+    return nullptr;
+}
+
 } // namespace
 
 TControl::TControl(TComponent* owner, TColor defaultColor) : TComponent(owner), color_(defaultColor)
@@ -75,11 +88,15 @@ void TControl::initControl()
     applyFont();
     const auto siblings = tabSiblings(w->parentWidget());
     w->setProperty(kTabOrderProperty, int(siblings.size()) - 1);
-    PublishEvents({QStringLiteral("OnClick"), QStringLiteral("OnDblClick"),
-                   QStringLiteral("OnEnter"), QStringLiteral("OnExit"),
-                   QStringLiteral("OnKeyDown"), QStringLiteral("OnKeyPress"),
-                   QStringLiteral("OnKeyUp"), QStringLiteral("OnMouseDown"),
-                   QStringLiteral("OnMouseUp")});
+    PublishEvent(QStringLiteral("OnClick"), OnClick);
+    PublishEvent(QStringLiteral("OnDblClick"), OnDblClick);
+    PublishEvent(QStringLiteral("OnEnter"), OnEnter);
+    PublishEvent(QStringLiteral("OnExit"), OnExit);
+    PublishEvent(QStringLiteral("OnKeyDown"), OnKeyDown);
+    PublishEvent(QStringLiteral("OnKeyPress"), OnKeyPress);
+    PublishEvent(QStringLiteral("OnKeyUp"), OnKeyUp);
+    PublishEvent(QStringLiteral("OnMouseDown"), OnMouseDown);
+    PublishEvent(QStringLiteral("OnMouseUp"), OnMouseUp);
     if (auto* area = qobject_cast<QAbstractScrollArea*>(w))
         area->viewport()->installEventFilter(
             new ViewportMouse(w, [this](QEvent* e) { dispatchVclEvent(e); }));
@@ -180,17 +197,17 @@ void TControl::SetFocus()
 
 void TControl::DoEnter()
 {
-    Fire(QStringLiteral("OnEnter"));
+    OnEnter(self());
 }
 
 void TControl::DoExit()
 {
-    Fire(QStringLiteral("OnExit"));
+    OnExit(self());
 }
 
 bool TControl::dispatchKey(QKeyEvent* event)
 {
-    if (replaying_)
+    if (replaying_ || keyboardControl(widget()) != this)
         return false;
     QObject* me = self();
     // A form with KeyPreview sees the key first, as the sender of its own key events.
@@ -198,20 +215,20 @@ bool TControl::dispatchKey(QKeyEvent* event)
     if (form == this || (form && !form->previewKeys()))
         form = nullptr;
     const bool release = event->type() == QEvent::KeyRelease;
-    const QString downName = release ? QStringLiteral("OnKeyUp") : QStringLiteral("OnKeyDown");
-    QVariantList args{VirtualKeyOf(event->key()), ShiftStateOf(event->modifiers())};
-    if (form && form->Fire(downName, form->self(), args) && args.value(0).toInt() == 0)
+    TKeyEvent TControl::*const keyEvent = release ? &TControl::OnKeyUp : &TControl::OnKeyDown;
+    int virtualKey = VirtualKeyOf(event->key());
+    const int shift = ShiftStateOf(event->modifiers());
+    if (form && (form->*keyEvent)(form->self(), virtualKey, shift) && virtualKey == 0)
         return true;
-    if (Fire(downName, me, args) && args.value(0).toInt() == 0)
+    if ((this->*keyEvent)(me, virtualKey, shift) && virtualKey == 0)
         return true;
     if (release || event->text().isEmpty())
         return false;
-    QVariantList press{event->text().at(0)};
-    const bool previewed = form && form->Fire(QStringLiteral("OnKeyPress"), form->self(), press);
-    const bool handled = Fire(QStringLiteral("OnKeyPress"), me, press);
+    QChar key = event->text().at(0);
+    const bool previewed = form && form->OnKeyPress(form->self(), key);
+    const bool handled = OnKeyPress(me, key);
     if (!previewed && !handled)
         return false;
-    const QChar key = press.value(0).toChar();
     if (key.isNull())
         return true;  // the handler swallowed the key
     if (key != event->text().at(0)) {
@@ -234,8 +251,7 @@ bool TControl::dispatchVclEvent(QEvent* event)
     case QEvent::MouseButtonPress: {
         auto* me = static_cast<QMouseEvent*>(event);
         pressed_ = me->button() == Qt::LeftButton;
-        QVariantList args = mouseArgs(me);
-        Fire(QStringLiteral("OnMouseDown"), self(), args);
+        fireMouse(OnMouseDown, self(), me);
         break;
     }
     case QEvent::MouseButtonRelease: {
@@ -243,14 +259,13 @@ bool TControl::dispatchVclEvent(QEvent* event)
         const bool click = pressed_ && me->button() == Qt::LeftButton
                            && widget()->rect().contains(me->position().toPoint());
         pressed_ = false;
-        QVariantList args = mouseArgs(me);
-        Fire(QStringLiteral("OnMouseUp"), self(), args);
+        fireMouse(OnMouseUp, self(), me);
         if (click && clickFromMouse())
-            Fire(QStringLiteral("OnClick"));
+            OnClick(self());
         break;
     }
     case QEvent::MouseButtonDblClick:
-        Fire(QStringLiteral("OnDblClick"));
+        OnDblClick(self());
         break;
     default:
         break;

@@ -15,6 +15,16 @@ class QKeyEvent;
 
 class TControl : public TComponent {
 public:
+    TNotifyEvent OnClick;
+    TNotifyEvent OnDblClick;
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnExit;
+    TKeyEvent OnKeyDown;
+    TKeyPressEvent OnKeyPress;
+    TKeyEvent OnKeyUp;
+    TMouseEvent OnMouseDown;
+    TMouseEvent OnMouseUp;
+
     QWidget* widget() { return static_cast<QWidget*>(self()); }
     const QWidget* widget() const { return static_cast<const QWidget*>(self()); }
 

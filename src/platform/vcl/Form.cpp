@@ -22,8 +22,11 @@ QList<QPointer<QWidget>> controlChain(QWidget* w, const QWidget* form)
 
 TForm::TForm(TComponent* owner, QWidget* parent) : TWidgetControl<QDialog>(owner, parent)
 {
-    PublishEvents({QStringLiteral("OnShow"), QStringLiteral("OnHide"), QStringLiteral("OnClose"),
-                   QStringLiteral("OnDestroy"), QStringLiteral("OnActivate")});
+    PublishEvent(QStringLiteral("OnShow"), OnShow);
+    PublishEvent(QStringLiteral("OnHide"), OnHide);
+    PublishEvent(QStringLiteral("OnClose"), OnClose);
+    PublishEvent(QStringLiteral("OnDestroy"), OnDestroy);
+    PublishEvent(QStringLiteral("OnActivate"), OnActivate);
     resize(400, 300);
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget*, QWidget* now) { focusMoved(now); });
@@ -31,7 +34,7 @@ TForm::TForm(TComponent* owner, QWidget* parent) : TWidgetControl<QDialog>(owner
 
 TForm::~TForm()
 {
-    Fire(QStringLiteral("OnDestroy"));
+    OnDestroy(this);
 }
 
 void TForm::SetModalResult(int result)
@@ -88,13 +91,13 @@ void TForm::focusMoved(QWidget* now)
 void TForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    Fire(QStringLiteral("OnShow"));
+    OnShow(this);
 }
 
 void TForm::hideEvent(QHideEvent* event)
 {
     QDialog::hideEvent(event);
-    Fire(QStringLiteral("OnHide"));
+    OnHide(this);
 }
 
 void TForm::closeEvent(QCloseEvent* event)
@@ -102,7 +105,7 @@ void TForm::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
     if (event->isAccepted() && modalResult_ == mrNone)
         modalResult_ = mrCancel;
-    Fire(QStringLiteral("OnClose"));
+    OnClose(this);
 }
 
 void TForm::keyPressEvent(QKeyEvent* event)

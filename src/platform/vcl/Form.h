@@ -18,6 +18,12 @@ class TForm : public TWidgetControl<QDialog> {
     Q_PROPERTY(bool KeyPreview READ KeyPreview WRITE SetKeyPreview)
 
 public:
+    TNotifyEvent OnShow;
+    TNotifyEvent OnHide;
+    TNotifyEvent OnClose;
+    TNotifyEvent OnDestroy;
+    TNotifyEvent OnActivate;
+
     explicit TForm(TComponent* owner = nullptr, QWidget* parent = nullptr);
     ~TForm() override;
 

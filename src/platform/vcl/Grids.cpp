@@ -6,7 +6,8 @@
 TStringGrid::TStringGrid(TComponent* owner, QWidget* parent)
     : TWidgetControl<QTableWidget>(owner, parent, clWindow)
 {
-    PublishEvents({QStringLiteral("OnSelectCell"), QStringLiteral("OnSetEditText")});
+    PublishEvent(QStringLiteral("OnSelectCell"), OnSelectCell);
+    PublishEvent(QStringLiteral("OnSetEditText"), OnSetEditText);
     horizontalHeader()->hide();
     verticalHeader()->hide();
     setColumnCount(5);
@@ -16,8 +17,8 @@ TStringGrid::TStringGrid(TComponent* owner, QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     restyle();
     connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int col) {
-        QVariantList args{col, row, true};
-        Fire(QStringLiteral("OnSelectCell"), this, args);
+        bool canSelect = true;
+        OnSelectCell(this, col, row, canSelect);
     });
 }
 

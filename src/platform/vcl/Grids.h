@@ -20,6 +20,9 @@ class TStringGrid : public TWidgetControl<QTableWidget> {
     Q_PROPERTY(int DefaultColWidth READ DefaultColWidth WRITE SetDefaultColWidth)
 
 public:
+    TEvent<int /*ACol*/, int /*ARow*/, bool& /*CanSelect*/> OnSelectCell;
+    TEvent<int /*ACol*/, int /*ARow*/, const QString& /*Value*/> OnSetEditText;
+
     explicit TStringGrid(TComponent* owner, QWidget* parent = nullptr);
 
     int ColCount() const { return columnCount(); }

@@ -13,8 +13,10 @@ constexpr int kSubItemsRole = Qt::UserRole + 1;
 TListView::TListView(TComponent* owner, QWidget* parent)
     : TWidgetControl<QTreeWidget>(owner, parent, clWindow)
 {
-    PublishEvents({QStringLiteral("OnChange"), QStringLiteral("OnChanging"),
-                   QStringLiteral("OnSelectItem"), QStringLiteral("OnColumnClick")});
+    PublishEvent(QStringLiteral("OnChange"), OnChange);
+    PublishEvent(QStringLiteral("OnChanging"), OnChanging);
+    PublishEvent(QStringLiteral("OnSelectItem"), OnSelectItem);
+    PublishEvent(QStringLiteral("OnColumnClick"), OnColumnClick);
     setRootIsDecorated(false);
     setUniformRowHeights(true);
     setColumnCount(0);
@@ -23,15 +25,13 @@ TListView::TListView(TComponent* owner, QWidget* parent)
     header()->setStretchLastSection(false);
     header()->setMinimumSectionSize(1);
     connect(header(), &QHeaderView::sectionClicked, this, [this](int column) {
-        QVariantList args{column};
-        Fire(QStringLiteral("OnColumnClick"), this, args);
+        OnColumnClick(this, column);
         if (sortByClick_)
             ColumnClicked(column);
     });
     connect(this, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* now, QTreeWidgetItem*) {
-                QVariantList args{indexOfTopLevelItem(now), now != nullptr};
-                Fire(QStringLiteral("OnSelectItem"), this, args);
+                OnSelectItem(this, indexOfTopLevelItem(now), now != nullptr);
             });
 }
 

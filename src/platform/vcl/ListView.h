@@ -21,6 +21,11 @@ class TListView : public TWidgetControl<QTreeWidget> {
     Q_PROPERTY(int ItemIndex READ ItemIndex WRITE SetItemIndex)
 
 public:
+    TEvent<int /*Item*/> OnChange;
+    TEvent<int /*Item*/, bool& /*AllowChange*/> OnChanging;
+    TEvent<int /*Item*/, bool /*Selected*/> OnSelectItem;
+    TEvent<int /*Column*/> OnColumnClick;
+
     enum TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
     Q_ENUM(TViewStyle)
 

@@ -17,8 +17,8 @@ QList<TMenuItem*> itemsOf(const QWidget* menu)
 
 TMenuItem::TMenuItem(TComponent* owner, QObject* parent) : QAction(parent), TComponent(owner)
 {
-    PublishEvents({QStringLiteral("OnClick")});
-    connect(this, &QAction::triggered, this, [this] { Fire(QStringLiteral("OnClick")); });
+    PublishEvent(QStringLiteral("OnClick"), OnClick);
+    connect(this, &QAction::triggered, this, [this] { OnClick(this); });
 }
 
 void TMenuItem::SetCaption(const QString& caption)
@@ -55,8 +55,8 @@ TMenuItem* TMenuItem::Items(int index) const
 
 TPopupMenu::TPopupMenu(TComponent* owner, QWidget* parent) : QMenu(parent), TComponent(owner)
 {
-    PublishEvents({QStringLiteral("OnPopup")});
-    connect(this, &QMenu::aboutToShow, this, [this] { Fire(QStringLiteral("OnPopup")); });
+    PublishEvent(QStringLiteral("OnPopup"), OnPopup);
+    connect(this, &QMenu::aboutToShow, this, [this] { OnPopup(this); });
 }
 
 void TPopupMenu::Add(TMenuItem* item)

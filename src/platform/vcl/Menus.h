@@ -18,6 +18,8 @@ class TMenuItem : public QAction, public TComponent {
     Q_PROPERTY(int Tag READ Tag WRITE SetTag)
 
 public:
+    TNotifyEvent OnClick;
+
     explicit TMenuItem(TComponent* owner, QObject* parent = nullptr);
     QObject* self() override { return this; }
     // "-" makes the item a separator, as in the original.
@@ -40,6 +42,8 @@ class TPopupMenu : public QMenu, public TComponent {
     Q_PROPERTY(int Tag READ Tag WRITE SetTag)
 
 public:
+    TNotifyEvent OnPopup;
+
     explicit TPopupMenu(TComponent* owner, QWidget* parent = nullptr);
     QObject* self() override { return this; }
     void Add(TMenuItem* item);

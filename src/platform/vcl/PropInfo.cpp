@@ -97,3 +97,24 @@ QString PropertyTypeName(const QObject* object, const QString& name)
     type.remove(QLatin1Char('*'));
     return type.trimmed();
 }
+
+QObject* PropertyObject(const QObject* object, const QMetaProperty& p)
+{
+    if (!object || !p.isValid() || !(p.metaType().flags() & QMetaType::PointerToQObject))
+        return nullptr;
+    const QVariant v = p.read(object);
+    return v.isValid() ? *static_cast<QObject* const*>(v.constData()) : nullptr;
+}
+
+TPropertyRef FindPropertyPath(QObject* object, const QString& path)
+{
+    const QStringList segments = path.split(QLatin1Char('.'));
+    QObject* current = object;
+    for (qsizetype i = 0; current && i < segments.size(); ++i) {
+        const QMetaProperty p = FindPublishedProperty(current, segments[i].trimmed());
+        if (i + 1 == segments.size())
+            return p.isValid() ? TPropertyRef{current, p} : TPropertyRef{};
+        current = PropertyObject(current, p);
+    }
+    return {};
+}

@@ -28,11 +28,11 @@ void TLabel::SetAutoSize(bool on)
 
 TEdit::TEdit(TComponent* owner, QWidget* parent) : TWidgetControl<QLineEdit>(owner, parent, clWindow)
 {
-    PublishEvents({QStringLiteral("OnChange")});
+    PublishEvent(QStringLiteral("OnChange"), OnChange);
     resize(121, 21);
     connect(this, &QLineEdit::textChanged, this, [this] {
         if (!changeSuppressed_)
-            Fire(QStringLiteral("OnChange"));
+            OnChange(this);
     });
 }
 
@@ -71,8 +71,8 @@ void TEdit::SetPasswordChar(QChar c)
 TMemo::TMemo(TComponent* owner, QWidget* parent)
     : TWidgetControl<QPlainTextEdit>(owner, parent, clWindow)
 {
-    PublishEvents({QStringLiteral("OnChange")});
-    connect(this, &QPlainTextEdit::textChanged, this, [this] { Fire(QStringLiteral("OnChange")); });
+    PublishEvent(QStringLiteral("OnChange"), OnChange);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] { OnChange(this); });
 }
 
 QStringList TMemo::Lines() const
@@ -87,7 +87,7 @@ TButton::TButton(TComponent* owner, QWidget* parent) : TWidgetControl<QPushButto
     setAutoDefault(false);
     connect(this, &QPushButton::clicked, this, [this] {
         PassModalResult(this, modalResult_);
-        Fire(QStringLiteral("OnClick"));
+        OnClick(this);
     });
 }
 
@@ -98,7 +98,7 @@ void TButton::Click()
 
 TCheckBox::TCheckBox(TComponent* owner, QWidget* parent) : TWidgetControl<QCheckBox>(owner, parent)
 {
-    connect(this, &QCheckBox::clicked, this, [this] { Fire(QStringLiteral("OnClick")); });
+    connect(this, &QCheckBox::clicked, this, [this] { OnClick(this); });
 }
 
 void TCheckBox::SetChecked(bool on)
@@ -106,27 +106,28 @@ void TCheckBox::SetChecked(bool on)
     if (on == isChecked())
         return;
     setChecked(on);
-    Fire(QStringLiteral("OnClick"));
+    OnClick(this);
 }
 
 TRadioButton::TRadioButton(TComponent* owner, QWidget* parent)
     : TWidgetControl<QRadioButton>(owner, parent)
 {
-    connect(this, &QRadioButton::clicked, this, [this] { Fire(QStringLiteral("OnClick")); });
+    connect(this, &QRadioButton::clicked, this, [this] { OnClick(this); });
 }
 
 TComboBox::TComboBox(TComponent* owner, QWidget* parent)
     : TWidgetControl<QComboBox>(owner, parent, clWindow)
 {
-    PublishEvents({QStringLiteral("OnChange"), QStringLiteral("OnSelect")});
+    PublishEvent(QStringLiteral("OnChange"), OnChange);
+    PublishEvent(QStringLiteral("OnSelect"), OnSelect);
     SetStyle(csDropDown);
     connect(this, &QComboBox::activated, this, [this] {
-        Fire(QStringLiteral("OnSelect"));
-        Fire(QStringLiteral("OnChange"));
+        OnSelect(this);
+        OnChange(this);
     });
     connect(this, &QComboBox::editTextChanged, this, [this] {
         if (style_ != csDropDownList)
-            Fire(QStringLiteral("OnChange"));
+            OnChange(this);
     });
 }
 
@@ -214,7 +215,7 @@ TRadioGroup::TRadioGroup(TComponent* owner, QWidget* parent)
     : TWidgetControl<QGroupBox>(owner, parent), group_(new QButtonGroup(this))
 {
     resize(185, 105);
-    connect(group_, &QButtonGroup::idClicked, this, [this] { Fire(QStringLiteral("OnClick")); });
+    connect(group_, &QButtonGroup::idClicked, this, [this] { OnClick(this); });
 }
 
 void TRadioGroup::SetItems(const QStringList& items)

@@ -49,6 +49,8 @@ class TEdit : public TWidgetControl<QLineEdit> {
     Q_PROPERTY(QChar PasswordChar READ PasswordChar WRITE SetPasswordChar)
 
 public:
+    TNotifyEvent OnChange;
+
     explicit TEdit(TComponent* owner, QWidget* parent = nullptr);
     virtual QString Text() const { return text(); }
     virtual void SetText(const QString& text) { setText(text); }
@@ -78,6 +80,8 @@ class TMemo : public TWidgetControl<QPlainTextEdit> {
     Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
 
 public:
+    TNotifyEvent OnChange;
+
     explicit TMemo(TComponent* owner, QWidget* parent = nullptr);
     QStringList Lines() const;
     void SetLines(const QStringList& lines) { setPlainText(lines.join(QLatin1Char('\n'))); }
@@ -161,6 +165,9 @@ class TComboBox : public TWidgetControl<QComboBox> {
     Q_PROPERTY(QString Text READ Text WRITE SetText)
 
 public:
+    TNotifyEvent OnChange;
+    TNotifyEvent OnSelect;
+
     enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed,
                           csOwnerDrawVariable };
     Q_ENUM(TComboBoxStyle)

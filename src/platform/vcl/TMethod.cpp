@@ -1,25 +1,12 @@
 #include "platform/vcl/TMethod.h"
 
-TMethod::TMethod(Code code, QObject* data)
-    : code_(code ? std::make_shared<const Code>(std::move(code)) : nullptr), data_(data)
+bool TMethod::operator()(QObject* sender) const
 {
-}
-
-const void* TMethod::code() const
-{
-    return code_.get();
-}
-
-void TMethod::operator()(QObject* sender, QVariantList& args) const
-{
-    if (code_)
-        (*code_)(sender, args);
-}
-
-void TMethod::operator()(QObject* sender) const
-{
-    QVariantList none;
-    (*this)(sender, none);
+    const auto* notify = target<void(QObject*)>();
+    if (!notify)
+        return false;
+    (*notify)(sender);
+    return true;
 }
 
 bool operator==(const TMethod& a, const TMethod& b)
