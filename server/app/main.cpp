@@ -6,7 +6,6 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -23,7 +22,8 @@ const char kUsage[] =
     "  --vouchers N           demo return slips (default 20)\n"
     "  --lines M              most lines of a demo slip (default 5)\n"
     "  --dialect1             report the \"(+)\" outer-join dialect (1) to clients\n"
-    "  --secret-file FILE     clients must present the first line of FILE\n"
+    "  --secret-file FILE     clients must present the first line of FILE (blanks around it\n"
+    "                         ignored; a blank line is refused)\n"
     "  --workers N            worker threads (default 4)\n"
     "  --help                 show this text\n";
 
@@ -101,17 +101,6 @@ std::pair<std::string, int> endpoint(const std::string& text)
     return {text.substr(0, colon), number("--listen port", text.substr(colon + 1), 0)};
 }
 
-std::string readSecret(const std::string& file)
-{
-    std::ifstream in(file);
-    std::string line;
-    if (!in || !std::getline(in, line))
-        throw std::runtime_error("Cannot read the secret file " + file);
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
-        line.pop_back();
-    return line;
-}
-
 vyk::rpc::RpcServer* runningServer = nullptr;
 
 extern "C" void onSignal(int)
@@ -128,7 +117,7 @@ int serve(const Options& o)
         named ? vyk::server::DatabaseConfig{databaseUrl(*named)} : vyk::server::defaultEmbeddedConfig();
     db.reportDialect1 = o.dialect1;
     if (o.secretFile)
-        db.secret = readSecret(*o.secretFile);
+        db.secret = vyk::rpc::readSecretFile(*o.secretFile);
     vyk::server::registerServerObjects(db);
 
     const auto [host, port] = endpoint(*o.listen);
