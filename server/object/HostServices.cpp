@@ -97,7 +97,7 @@ TVykCounter::TVykCounter(std::shared_ptr<HostState> state) : DispatchObject("TVy
     addMethod("GetSysInfo",
               reportingErrors([this](Args& a) { return sysInfo(companyIdOrDefault(a.empty() ? Variant() : a[0])); }));
     addMethod("GetCounter", reportingErrors([this](Args& a) {
-                  return counter(VarToStr(arg(a, 0, "GetCounter")), a.size() > 1 ? a[1] : Variant(),
+                  return counter(textOf(arg(a, 0, "GetCounter")), a.size() > 1 ? a[1] : Variant(),
                                  a.size() > 2 ? a[2] : Variant());
               }));
 }
@@ -156,8 +156,8 @@ TVykValidator::TVykValidator(std::shared_ptr<HostState> state)
 // every row (an array of row arrays), CheckValue with the first row.
 bool TVykValidator::lookup(Args& a, bool all)
 {
-    const std::string source = VarToStr(arg(a, 0, "QueryData"));
-    const std::string kind = VarToStr(arg(a, 1, "QueryData"));
+    const std::string source = textOf(arg(a, 0, "QueryData"));
+    const std::string kind = textOf(arg(a, 1, "QueryData"));
     arg(a, 4, "QueryData");
     const db::LookupEntry& entry = entryFor(source, kind);
     const auto rows = runLookup(state_->database({}), entry.checkSql, elementsOf(a[3]), source, kind);
@@ -186,8 +186,8 @@ Variant TVykF2Window::pick(const Variant& request)
     const std::vector<Variant> r = elementsOf(request);
     if (r.size() < 6)
         throw DispatchError("F2GetData expects the 19-element request array");
-    const std::string source = VarToStr(r[0]);
-    const std::string kind = VarToStr(r[1]);
+    const std::string source = textOf(r[0]);
+    const std::string kind = textOf(r[1]);
     const db::LookupEntry& entry = entryFor(source, kind);
     return rowArray(
         runLookup(state_->database(companyIdOrDefault(r[5])), entry.pickStatement(), elementsOf(r[2]), source, kind));

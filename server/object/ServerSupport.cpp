@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "platform/Dispatch.h"
+#include "platform/LegacyText.h"
 
 #include <QDate>
 
@@ -25,6 +26,11 @@ Variant elementAt(const Variant& array, int i, const char* what)
     if (i < 0 || i >= static_cast<int>(items.size()))
         throw DispatchError(std::string(what) + ": element " + std::to_string(i) + " is missing");
     return items[static_cast<std::size_t>(i)];
+}
+
+std::string textOf(const Variant& v)
+{
+    return v.kind() == VarKind::Bytes ? decodeLegacy(v.asBytes().bytes, systemCodePage()) : VarToStr(v);
 }
 
 std::string companyId(const Variant& v)

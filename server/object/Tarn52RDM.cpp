@@ -15,7 +15,7 @@ namespace vyk::server {
 
 namespace {
 
-std::string text(const Variant& v) { return VarToStr(v); }
+std::string text(const Variant& v) { return textOf(v); }
 
 std::string joinLines(const Variant& lines)
 {

@@ -5,6 +5,7 @@
 #include "server/object/ServerObjects.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <thread>
 
 using namespace vyk;
@@ -180,6 +181,24 @@ TEST_P(ServerObjectsTest, ClientStatementsRunWithoutTheServersRights)
     DispatchPtr rdm = connectedModule();
     EXPECT_NE(foldName(errorOf([&] { select(rdm, "SELECT pg_read_file('PG_VERSION')"); })).find("permission denied"),
               std::string::npos);
+}
+
+// Names sent as legacy bytes were echoed into error texts as bytes, which are not UTF-8.
+TEST_P(ServerObjectsTest, ErrorsNameLegacyByteArgumentsAsText)
+{
+    const char* before = std::getenv("VYK_SYSCODEPAGE");
+    const std::string saved = before ? before : "";
+    ::setenv("VYK_SYSCODEPAGE", "936", 1);
+    const Variant gbName = ByteString{"\xb2\xe2\xca\xd4"};  // "测试" in GBK
+    DispatchPtr rdm = connectedModule();
+    DispatchPtr counter = CreateOleObject("VykHost.Services")->get("Com_Counter").toDispatch();
+    EXPECT_EQ(errorOf([&] { rdm->call("AS_GetRecords", {gbName, "SELECT 1", Variant()}); }), "Provider not found: 测试");
+    EXPECT_EQ(errorOf([&] { counter->call("GetCounter", {gbName, Variant(), Variant()}); }),
+              "Unknown counter service: 测试");
+    if (before)
+        ::setenv("VYK_SYSCODEPAGE", saved.c_str(), 1);
+    else
+        ::unsetenv("VYK_SYSCODEPAGE");
 }
 
 TEST_P(ServerObjectsTest, FreeSqlCountsRowsAndWritesOnlyTheSendOutLog)
