@@ -170,7 +170,8 @@ TEST_P(ServerObjectsTest, UnknownCompaniesOpenNothing)
         if (GetParam() == Backend::Sqlite)
             return QDir(QString::fromStdString(url.substr(7))).entryList(QDir::Files).join(' ').toStdString();
         return db::Database(url, "DEMO")
-            .rows("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database()")[0][0]
+            .rows("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                  "AND backend_type = 'client backend'")[0][0]
             .toString();
     };
     DispatchPtr host = CreateOleObject("VykHost.Services");
