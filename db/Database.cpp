@@ -1,15 +1,19 @@
 #include "db/Database.h"
 
+#include "db/PgReadOnlyQuery.h"
+#include "db/SqlLexer.h"
 #include "db/StatementLimits.h"
 #include "platform/DataPacket.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QUrl>
 
 #include <atomic>
 #include <cctype>
@@ -119,40 +123,36 @@ std::string sqlError(const QSqlError& e)
     return text;
 }
 
-// Restores the read-write state of a connection when a read-only statement ends.
-class ReadOnlyScope {
-public:
-    ReadOnlyScope(QSqlDatabase db, bool postgres, bool active) : db_(std::move(db)), pg_(postgres), active_(active)
-    {
-        if (!active_)
-            return;
-        QSqlQuery q(db_);
-        if (pg_) {
-            if (!db_.transaction() || !q.exec("SET TRANSACTION READ ONLY"))
-                throw DbError(sqlError(q.lastError()));
-        } else if (!q.exec("PRAGMA query_only = 1")) {
-            throw DbError(sqlError(q.lastError()));
-        }
+// The rows of an executed query, counted against the answer limits as they are read;
+// PostgreSQL folds unquoted names to lower case, while our schema and clients use upper case.
+DataPacket packetOf(QSqlQuery q, bool postgres, StatementWatch& watch)
+{
+    DataPacket packet;
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i) {
+        const QSqlField f = rec.field(i);
+        const std::string name = postgres ? upper(f.name().toStdString()) : f.name().toStdString();
+        packet.fields.push_back({name, fieldType(f), f.length() > 0 ? f.length() : 0, name});
     }
-    ~ReadOnlyScope()
-    {
-        if (!active_)
-            return;
-        if (pg_) {
-            db_.rollback();
-        } else {
-            QSqlQuery q(db_);
-            q.exec("PRAGMA query_only = 0");
-        }
+    while (q.next()) {
+        Row row;
+        row.reserve(static_cast<std::size_t>(rec.count()));
+        for (int i = 0; i < rec.count(); ++i)
+            row.push_back(fromQt(q.value(i)));
+        watch.countRow(row);
+        packet.rows.push_back(std::move(row));
     }
-    ReadOnlyScope(const ReadOnlyScope&) = delete;
-    ReadOnlyScope& operator=(const ReadOnlyScope&) = delete;
+    if (q.lastError().isValid())
+        throw DbError(sqlError(q.lastError()));
+    return packet;
+}
 
-private:
-    QSqlDatabase db_;
-    bool pg_;
-    bool active_;
-};
+// A SQLite file as a URI, so that the open mode can say whether the file may be created.
+QString sqliteUri(const std::string& file, const char* mode)
+{
+    return QUrl::fromLocalFile(QString::fromStdString(file)).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=")
+           + QLatin1String(mode);
+}
 
 }  // namespace
 
@@ -169,7 +169,8 @@ DbUrl DbUrl::parse(const std::string& url)
             throw DbError("Database URL has no SQLite path: " + url);
         return out;
     }
-    static const std::regex pg(R"(^postgres(?:ql)?://(?:([^:@/]+)(?::([^@/]*))?@)?([^:/]*)(?::(\d+))?/([A-Za-z0-9_]+)$)");
+    static const std::regex pg(
+        R"(^postgres(?:ql)?://(?:([^:@/]+)(?::([^@/]*))?@)?([^:/]*)(?::(\d+))?/([A-Za-z0-9_]+)(?:\?reader=([A-Za-z0-9_]+))?$)");
     std::smatch m;
     if (!std::regex_match(url, m, pg))
         throw DbError("Database URL must be sqlite:PATH or postgresql://user@host:port/db: " + url);
@@ -179,6 +180,8 @@ DbUrl DbUrl::parse(const std::string& url)
     out.host = m[3].length() ? m[3].str() : "127.0.0.1";
     out.port = m[4].length() ? std::stoi(m[4]) : 5432;
     out.database = m[5];
+    if (m[6].length())
+        out.reader = m[6];
     return out;
 }
 
@@ -195,12 +198,19 @@ Database::Database(const std::string& url, std::string company)
 {
     if (!isValidCompanyId(company_))
         throw DbError("Invalid company database id: " + company_);
-    key_ = url_.text + "|" + (url_.kind == DbUrl::Kind::Sqlite && url_.singleFile() ? std::string() : company_);
+    // One connection per SQLite file; on PostgreSQL every company is a schema of one database.
+    key_ = url_.text + "|" + (url_.kind == DbUrl::Kind::Sqlite && !url_.singleFile() ? company_ : std::string());
 }
 
-QSqlDatabase Database::handle()
+std::string Database::sqliteFile() const
 {
-    auto it = threadConnections.names.find(key_);
+    return url_.singleFile() ? url_.path : QDir(qs(url_.path)).filePath(qs(company_) + QStringLiteral(".db")).toStdString();
+}
+
+QSqlDatabase Database::handle(Access access)
+{
+    const std::string key = key_ + (access == Access::Read ? "|read" : "|write");
+    auto it = threadConnections.names.find(key);
     if (it != threadConnections.names.end()) {
         {
             QSqlDatabase db = QSqlDatabase::database(it->second, false);
@@ -212,39 +222,43 @@ QSqlDatabase Database::handle()
         threadConnections.names.erase(it);
     }
     const QString name = QStringLiteral("vyk-db-%1").arg(++connectionSerial);
+    QSqlDatabase db = open(access, name);
+    threadConnections.names[key] = name;
+    return db;
+}
+
+// SQLite opens an existing file only (read-only for reading); createSchema makes the file.
+// PostgreSQL reads as the reader role, which has no right to write.
+QSqlDatabase Database::open(Access access, const QString& name)
+{
     QSqlDatabase db;
     if (url_.kind == DbUrl::Kind::Sqlite) {
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        QString file = qs(url_.path);
-        if (!url_.singleFile()) {
-            QDir().mkpath(file);
-            file = QDir(file).filePath(qs(company_) + QStringLiteral(".db"));
-        } else {
-            QDir().mkpath(QFileInfo(file).absolutePath());
-        }
-        db.setDatabaseName(file);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        db.setDatabaseName(sqliteUri(sqliteFile(), access == Access::Read ? "ro" : "rw"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=10000")
+                             + (access == Access::Read ? QStringLiteral(";QSQLITE_OPEN_READONLY") : QString()));
     } else {
         db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
         db.setHostName(qs(url_.host));
         db.setPort(url_.port);
         db.setDatabaseName(qs(url_.database));
-        db.setUserName(qs(url_.user));
-        db.setPassword(qs(url_.password));
+        db.setUserName(qs(access == Access::Read ? url_.reader : url_.user));
+        // The reader's password, if it has one, comes from the password file of libpq.
+        db.setPassword(qs(access == Access::Read ? std::string() : url_.password));
     }
     if (!db.open()) {
+        // The message names neither the server's files nor the URL, which may hold a password.
         const std::string message = sqlError(db.lastError());
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(name);
-        throw DbError("Cannot open database " + url_.text + ": " + message);
+        throw DbError("Cannot open the database of company " + company_ + ": " + message);
     }
-    if (url_.kind == DbUrl::Kind::Sqlite) {
+    if (url_.kind == DbUrl::Kind::Sqlite && access == Access::Write) {
         // Readers and one writer at a time across workers and processes.
         QSqlQuery q(db);
         q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     }
     prepareConnection(db);
-    threadConnections.names[key_] = name;
     return db;
 }
 
@@ -253,30 +267,31 @@ std::string Database::resolve(std::string_view sql) const
     const std::string prefix = isPostgres() ? "\"" + company_ + "\"." : std::string();
     std::string out;
     out.reserve(sql.size() + 16);
-    bool quoted = false;
-    for (std::size_t i = 0; i < sql.size(); ++i) {
-        const char c = sql[i];
-        if (c == '\'')
-            quoted = !quoted;
-        if (!quoted && c == '$' && i + 1 < sql.size() && sql[i + 1] == '$') {
-            out += prefix;
-            ++i;
+    for (const SqlSpan& span : sqlSpans(sql)) {
+        if (span.kind != SqlSpanKind::Code) {
+            out += span.text;
             continue;
         }
-        out += c;
+        for (std::size_t i = 0; i < span.text.size(); ++i) {
+            if (span.text[i] == '$' && i + 1 < span.text.size() && span.text[i + 1] == '$') {
+                out += prefix;
+                ++i;
+            } else {
+                out += span.text[i];
+            }
+        }
     }
     return out;
 }
 
-// Runs a statement; with values it is prepared and bound. Statements without values run
-// directly: PostgreSQL cannot prepare DDL.
-QSqlQuery Database::run(std::string_view sql, const std::vector<Variant>& params)
+// Runs a statement; with values, or when asked, it is prepared and bound. The server's own
+// statements without values run directly: PostgreSQL cannot prepare DDL.
+QSqlQuery Database::run(QSqlDatabase db, std::string_view sql, const std::vector<Variant>& params, bool prepare)
 {
-    // handle() opens a new connection when the database dropped this thread's one.
-    QSqlQuery q(handle());
+    QSqlQuery q(db);
     q.setForwardOnly(true);
     const QString text = qs(resolve(sql));
-    if (params.empty()) {
+    if (params.empty() && !prepare) {
         if (!q.exec(text))
             throw DbError(sqlError(q.lastError()));
         return q;
@@ -292,9 +307,27 @@ QSqlQuery Database::run(std::string_view sql, const std::vector<Variant>& params
 
 int Database::exec(std::string_view sql, const std::vector<Variant>& params)
 {
-    const StatementWatch watch(handle());
+    QSqlDatabase db = handle();  // a new connection when the database dropped this thread's one
+    const StatementWatch watch(db);
     try {
-        return run(sql, params).numRowsAffected();
+        return run(db, sql, params, false).numRowsAffected();
+    } catch (const DbError& e) {
+        throw DbError(watch.explain(e.what()));
+    }
+}
+
+DataPacket Database::readOnlyQuery(std::string_view sql, const std::vector<Variant>& params)
+{
+    const std::string text = resolve(sql);
+    if (statementCount(text) != 1)
+        throw DbError("Exactly one statement may be run at a time");
+    QSqlDatabase db = handle(Access::Read);
+    // Before the read-only transaction: a time limit set inside it would end with it.
+    StatementWatch watch(db);
+    try {
+        if (isPostgres())
+            return pgReadOnlyQuery(db, numberedPlaceholders(text), params, watch);
+        return packetOf(run(db, sql, params, true), false, watch);
     } catch (const DbError& e) {
         throw DbError(watch.explain(e.what()));
     }
@@ -302,38 +335,15 @@ int Database::exec(std::string_view sql, const std::vector<Variant>& params)
 
 DataPacket Database::query(std::string_view sql, const std::vector<Variant>& params, bool readOnly)
 {
+    if (readOnly)
+        return readOnlyQuery(sql, params);
     QSqlDatabase db = handle();
-    // Before the read-only transaction: a time limit set inside it would end with it.
     StatementWatch watch(db);
     try {
-        ReadOnlyScope scope(db, isPostgres(), readOnly);
-        return fetch(run(sql, params), watch);
+        return packetOf(run(db, sql, params, false), isPostgres(), watch);
     } catch (const DbError& e) {
         throw DbError(watch.explain(e.what()));
     }
-}
-
-DataPacket Database::fetch(QSqlQuery q, StatementWatch& watch) const
-{
-    DataPacket packet;
-    const QSqlRecord rec = q.record();
-    for (int i = 0; i < rec.count(); ++i) {
-        const QSqlField f = rec.field(i);
-        // PostgreSQL folds unquoted names to lower case; our schema and clients use upper case.
-        const std::string name = isPostgres() ? upper(f.name().toStdString()) : f.name().toStdString();
-        packet.fields.push_back({name, fieldType(f), f.length() > 0 ? f.length() : 0, name});
-    }
-    while (q.next()) {
-        Row row;
-        row.reserve(static_cast<std::size_t>(rec.count()));
-        for (int i = 0; i < rec.count(); ++i)
-            row.push_back(fromQt(q.value(i)));
-        watch.countRow(row);
-        packet.rows.push_back(std::move(row));
-    }
-    if (q.lastError().isValid())
-        throw DbError(sqlError(q.lastError()));
-    return packet;
 }
 
 std::vector<Row> Database::rows(std::string_view sql, const std::vector<Variant>& params)
@@ -361,22 +371,42 @@ bool Database::hasSchema()
         return !rows("SELECT 1 FROM information_schema.tables WHERE table_schema = ? AND table_name = 'cmsml'",
                      {company_})
                     .empty();
+    if (!QFileInfo(qs(sqliteFile())).isFile())
+        return false;
     return !rows("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'CMSML'").empty();
 }
 
 void Database::createSchema()
 {
-    if (isPostgres())
+    if (isPostgres()) {
         exec("CREATE SCHEMA IF NOT EXISTS \"" + company_ + "\"");
+    } else {
+        // An empty file is an empty SQLite database; connections never create one themselves.
+        QFile file(qs(sqliteFile()));
+        if (!QDir().mkpath(QFileInfo(file).absolutePath()) || !file.open(QIODevice::ReadWrite))
+            throw DbError("Cannot create the database file of company " + company_);
+    }
     begin();
     try {
         for (const std::string& s : schemaStatements())
             exec(s);
+        if (isPostgres())
+            grantReader();
         commit();
     } catch (...) {
         rollback();
         throw;
     }
+}
+
+// Client statements run as the reader role: it may use the company's schema and read its tables.
+void Database::grantReader()
+{
+    const std::string role = "\"" + url_.reader + "\"";
+    if (rows("SELECT 1 FROM pg_roles WHERE rolname = ?", {url_.reader}).empty())
+        exec("CREATE ROLE " + role + " LOGIN");
+    exec("GRANT USAGE ON SCHEMA \"" + company_ + "\" TO " + role);
+    exec("GRANT SELECT ON ALL TABLES IN SCHEMA \"" + company_ + "\" TO " + role);
 }
 
 int Database::columnLength(const std::string& table, const std::string& column)

@@ -11,6 +11,7 @@
 #include <vector>
 
 class QSqlDatabase;
+class QString;
 class QSqlQuery;
 
 namespace vyk {
@@ -33,9 +34,11 @@ struct DbUrl {
     std::string path;  // SQLite: a folder (one "<company>.db" each) or a single file
     std::string user, password, host, database;
     int port = 5432;
+    // PostgreSQL: the role that logs in for client statements; it may only read.
+    std::string reader = "vyk_reader";
     std::string text;  // the URL as given
 
-    // "sqlite:/path" or "postgresql://user[:password]@host[:port]/db"; raises DbError.
+    // "sqlite:/path" or "postgresql://user[:password]@host[:port]/db[?reader=ROLE]"; raises DbError.
     static DbUrl parse(const std::string& url);
     // A SQLite path naming one file (".db", ".sqlite" or an existing file) serves every company.
     bool singleFile() const;
@@ -60,7 +63,10 @@ public:
 
     // Runs a statement with bound values (each "?"); returns the rows affected.
     int exec(std::string_view sql, const std::vector<Variant>& params = {});
-    // Runs a SELECT with bound values; readOnly refuses every write for the statement.
+    // Runs a SELECT with bound values. readOnly marks a statement a client wrote or chose: it
+    // must be one statement, runs prepared (so the database takes no second one), and runs on
+    // the company's read-only connection (SQLite: the file opened read-only; PostgreSQL: the
+    // reader role, in a read-only transaction that is rolled back).
     DataPacket query(std::string_view sql, const std::vector<Variant>& params = {},
                      bool readOnly = false);
     std::vector<Row> rows(std::string_view sql, const std::vector<Variant>& params = {});
@@ -69,9 +75,10 @@ public:
     void commit();
     void rollback();
 
-    // True when the company's tables exist (CMSML is there).
+    // True when the company's tables exist (CMSML is there). Never creates the company.
     bool hasSchema();
-    // Creates the company (file or schema) and every table that is missing.
+    // Creates the company (file or schema) and every table that is missing; on PostgreSQL also
+    // the reader role when it is missing, with the right to read the company's tables.
     void createSchema();
     // The declared length of a VARCHAR column, 0 when unknown.
     int columnLength(const std::string& table, const std::string& column);
@@ -79,10 +86,13 @@ public:
     std::vector<std::string> columns(const std::string& table);
 
 private:
-    QSqlDatabase handle();
-    // The rows of an executed query, counted against the answer limits as they are read.
-    DataPacket fetch(QSqlQuery q, StatementWatch& watch) const;
-    QSqlQuery run(std::string_view sql, const std::vector<Variant>& params);
+    enum class Access { Write, Read };
+    QSqlDatabase handle(Access access = Access::Write);
+    QSqlDatabase open(Access access, const QString& name);
+    std::string sqliteFile() const;
+    QSqlQuery run(QSqlDatabase db, std::string_view sql, const std::vector<Variant>& params, bool prepare);
+    DataPacket readOnlyQuery(std::string_view sql, const std::vector<Variant>& params);
+    void grantReader();
 
     DbUrl url_;
     std::string company_;

@@ -10,7 +10,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -31,7 +30,8 @@ const char kUsage[] =
     "  --vouchers N           demo return slips (default 20)\n"
     "  --lines M              most lines of a demo slip (default 5)\n"
     "  --dialect1             report the \"(+)\" outer-join dialect (1) to clients\n"
-    "  --secret-file FILE     clients must present the first line of FILE\n"
+    "  --secret-file FILE     clients must present the first line of FILE (blanks around it\n"
+    "                         ignored; a blank line is refused)\n"
     "  --workers N            calls that run at the same time (default 4)\n"
     "  --statement-timeout MS stop a statement after MS milliseconds (default 60000, 0: never)\n"
     "  --max-reply-rows N     refuse answers of more rows (default 1000000)\n"
@@ -132,17 +132,6 @@ std::pair<std::string, int> endpoint(const std::string& text)
     return {text.substr(0, colon), number("--listen port", text.substr(colon + 1), 0)};
 }
 
-std::string readSecret(const std::string& file)
-{
-    std::ifstream in(file);
-    std::string line;
-    if (!in || !std::getline(in, line))
-        throw std::runtime_error("Cannot read the secret file " + file);
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
-        line.pop_back();
-    return line;
-}
-
 // SIGINT and SIGTERM are taken by one thread, which stops the server and then stops the
 // statements still running until the server is down, so that it exits within moments even in
 // the middle of a long statement. A signal handler could do neither safely.
@@ -187,7 +176,7 @@ int serve(const Options& o)
         named ? vyk::server::DatabaseConfig{databaseUrl(*named)} : vyk::server::defaultEmbeddedConfig();
     db.reportDialect1 = o.dialect1;
     if (o.secretFile)
-        db.secret = readSecret(*o.secretFile);
+        db.secret = vyk::rpc::readSecretFile(*o.secretFile);
     vyk::server::registerServerObjects(db);
 
     vyk::db::setStatementLimits(o.limits);

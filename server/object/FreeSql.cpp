@@ -1,5 +1,6 @@
 #include "server/object/FreeSql.h"
 
+#include "db/SqlLexer.h"
 #include "platform/Dispatch.h"
 
 #include <algorithm>
@@ -74,21 +75,8 @@ std::vector<std::string> parseLiterals(const std::string& text)
 
 bool isSingleSelect(const std::string& sql)
 {
-    std::string text = trim(sql);
-    while (!text.empty() && text.back() == ';')
-        text = trim(text.substr(0, text.size() - 1));
-    const std::string head = upper(text.substr(0, 7));
-    if (!(head.starts_with("SELECT") || head.starts_with("WITH")) || text.size() < 7
-        || !std::isspace(static_cast<unsigned char>(text[head.starts_with("WITH") ? 4 : 6])))
-        return false;
-    bool quoted = false;
-    for (char c : text) {
-        if (c == '\'')
-            quoted = !quoted;
-        else if (c == ';' && !quoted)
-            return false;
-    }
-    return !quoted;
+    const std::string word = db::firstWord(sql);
+    return (word == "SELECT" || word == "WITH") && db::statementCount(sql) == 1;
 }
 
 std::optional<SendLogInsert> parseSendLogInsert(const std::string& sql)

@@ -9,7 +9,9 @@
 
 namespace vyk::server {
 
-// True for one SELECT (or WITH ... SELECT) statement: no ";" outside literals except at the end.
+// True for one SELECT (or WITH ... SELECT) statement, read as the databases read it (literals,
+// quoted names and comments are not code). Raises db::DbError for text the databases would read
+// differently (db/SqlLexer.h).
 bool isSingleSelect(const std::string& sql);
 
 struct SendLogInsert {

@@ -15,13 +15,17 @@ struct HostState {
     std::string company = kDemoCompany;
     std::map<std::string, std::unique_ptr<db::Database>> databases;
 
+    // The company named (the host's own for ""); only a company that exists is kept.
     db::Database& database(const std::string& id)
     {
         const std::string which = id.empty() ? company : id;
         auto it = databases.find(which);
-        if (it == databases.end())
-            it = databases.emplace(which, std::make_unique<db::Database>(config.url, which)).first;
-        return *it->second;
+        if (it != databases.end())
+            return *it->second;
+        auto db = std::make_unique<db::Database>(config.url, which);
+        if (!db->hasSchema())
+            throw DispatchError("Company database " + which + " does not exist");
+        return *databases.emplace(which, std::move(db)).first->second;
     }
 };
 
@@ -62,12 +66,12 @@ TVykHostServices::TVykHostServices(DatabaseConfig config)
     addProperty("ProductID", [](Args&) { return Variant(1); });
     addProperty(
         "DatabaseId", [this](Args&) { return Variant(state_->company); },
-        [this](Args& a) {
-            const std::string id = VarToStr(a.back());
-            if (!db::isValidCompanyId(id))
-                throw DispatchError("Invalid company database id: " + id);
+        reportingErrors([this](Args& a) {
+            const std::string id = companyId(a.back());
+            state_->database(id);
             state_->company = id;
-        });
+            return Variant();
+        }));
     addMethod("GetMessage", reportingErrors([this](Args& a) -> Variant {
                   const auto rows = state_->database({}).rows("SELECT MG003 FROM $$ADMMG WHERE MG001 = ? AND MG002 = ?",
                                                               {VarToStr(arg(a, 0, "GetMessage")),
@@ -90,9 +94,10 @@ TVykHostServices::~TVykHostServices() = default;
 
 TVykCounter::TVykCounter(std::shared_ptr<HostState> state) : DispatchObject("TVykCounter"), state_(std::move(state))
 {
-    addMethod("GetSysInfo", reportingErrors([this](Args& a) { return sysInfo(a.empty() ? std::string() : VarToStr(a[0])); }));
+    addMethod("GetSysInfo",
+              reportingErrors([this](Args& a) { return sysInfo(companyIdOrDefault(a.empty() ? Variant() : a[0])); }));
     addMethod("GetCounter", reportingErrors([this](Args& a) {
-                  return counter(VarToStr(arg(a, 0, "GetCounter")), a.size() > 1 ? a[1] : Variant(),
+                  return counter(textOf(arg(a, 0, "GetCounter")), a.size() > 1 ? a[1] : Variant(),
                                  a.size() > 2 ? a[2] : Variant());
               }));
 }
@@ -116,7 +121,7 @@ Variant TVykCounter::sysInfo(const std::string& company)
 Variant TVykCounter::counter(const std::string& name, const Variant& params, const Variant& env)
 {
     const std::vector<Variant> e = elementsOf(env);
-    const std::string company = e.empty() ? std::string() : VarToStr(e[0]);
+    const std::string company = companyIdOrDefault(e.empty() ? Variant() : e[0]);
     const std::string service = foldName(name);
     if (service == "getserverdate")
         return todayText();
@@ -151,8 +156,8 @@ TVykValidator::TVykValidator(std::shared_ptr<HostState> state)
 // every row (an array of row arrays), CheckValue with the first row.
 bool TVykValidator::lookup(Args& a, bool all)
 {
-    const std::string source = VarToStr(arg(a, 0, "QueryData"));
-    const std::string kind = VarToStr(arg(a, 1, "QueryData"));
+    const std::string source = textOf(arg(a, 0, "QueryData"));
+    const std::string kind = textOf(arg(a, 1, "QueryData"));
     arg(a, 4, "QueryData");
     const db::LookupEntry& entry = entryFor(source, kind);
     const auto rows = runLookup(state_->database({}), entry.checkSql, elementsOf(a[3]), source, kind);
@@ -181,13 +186,11 @@ Variant TVykF2Window::pick(const Variant& request)
     const std::vector<Variant> r = elementsOf(request);
     if (r.size() < 6)
         throw DispatchError("F2GetData expects the 19-element request array");
-    const std::string source = VarToStr(r[0]);
-    const std::string kind = VarToStr(r[1]);
+    const std::string source = textOf(r[0]);
+    const std::string kind = textOf(r[1]);
     const db::LookupEntry& entry = entryFor(source, kind);
-    std::string company = VarToStr(r[5]);
-    if (!db::isValidCompanyId(company))
-        company.clear();
-    return rowArray(runLookup(state_->database(company), entry.pickStatement(), elementsOf(r[2]), source, kind));
+    return rowArray(
+        runLookup(state_->database(companyIdOrDefault(r[5])), entry.pickStatement(), elementsOf(r[2]), source, kind));
 }
 
 }  // namespace vyk::server

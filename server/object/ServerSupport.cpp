@@ -1,6 +1,8 @@
 #include "server/object/ServerSupport.h"
 
+#include "db/Database.h"
 #include "platform/Dispatch.h"
+#include "platform/LegacyText.h"
 
 #include <QDate>
 
@@ -24,6 +26,23 @@ Variant elementAt(const Variant& array, int i, const char* what)
     if (i < 0 || i >= static_cast<int>(items.size()))
         throw DispatchError(std::string(what) + ": element " + std::to_string(i) + " is missing");
     return items[static_cast<std::size_t>(i)];
+}
+
+std::string textOf(const Variant& v)
+{
+    return v.kind() == VarKind::Bytes ? decodeLegacy(v.asBytes().bytes, systemCodePage()) : VarToStr(v);
+}
+
+std::string companyId(const Variant& v)
+{
+    if (!v.isText() || !db::isValidCompanyId(VarToStr(v)))
+        throw DispatchError("A company id is a text of 1 to 20 letters, digits or _, not " + v.debugString());
+    return VarToStr(v);
+}
+
+std::string companyIdOrDefault(const Variant& v)
+{
+    return v.isEmpty() || v.isNull() || (v.isText() && VarToStr(v).empty()) ? std::string() : companyId(v);
 }
 
 std::string todayText() { return QDate::currentDate().toString(QStringLiteral("yyyyMMdd")).toStdString(); }

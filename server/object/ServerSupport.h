@@ -15,6 +15,16 @@ std::vector<Variant> elementsOf(const Variant& v);
 // The element at position i counted from the low bound, or raises DispatchError naming what.
 Variant elementAt(const Variant& array, int i, const char* what);
 
+// A value as UTF-8 text: legacy bytes are decoded from the system's code page, everything else
+// as VarToStr writes it.
+std::string textOf(const Variant& v);
+
+// A company id from a call's argument: a text of the documented form (db::isValidCompanyId).
+// Numbers, booleans and other texts are refused with a DispatchError, never turned into ids.
+std::string companyId(const Variant& v);
+// As companyId, but Empty, Null and "" give "" (the caller's default company).
+std::string companyIdOrDefault(const Variant& v);
+
 // Today as yyyymmdd.
 std::string todayText();
 

@@ -16,7 +16,7 @@ namespace vyk::server {
 
 namespace {
 
-std::string text(const Variant& v) { return VarToStr(v); }
+std::string text(const Variant& v) { return textOf(v); }
 
 std::string joinLines(const Variant& lines)
 {
@@ -100,9 +100,10 @@ Variant TTarn52RDM::connect(const Variant& params)
     const std::vector<Variant> p = elementsOf(params);
     if (p.size() < 3)
         throw DispatchError("Connect expects [program, user, company, context, main table]");
-    auto database = std::make_unique<db::Database>(config_.url, text(p[2]));
+    const std::string company = companyId(p[2]);
+    auto database = std::make_unique<db::Database>(config_.url, company);
     if (!database->hasSchema())
-        throw DispatchError("Company database " + text(p[2]) + " does not exist");
+        throw DispatchError("Company database " + company + " does not exist");
     db_ = std::move(database);
     columnCache_.clear();
     programId_ = text(p[0]);

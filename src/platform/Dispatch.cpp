@@ -1,5 +1,7 @@
 #include "Dispatch.h"
 
+#include "LegacyText.h"
+
 #include <cctype>
 
 namespace vyk {
@@ -11,6 +13,9 @@ std::string foldName(std::string_view name)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
+
+DispatchError::DispatchError(const std::string& message) : std::runtime_error(validUtf8(message)) {}
+DispatchError::DispatchError(const char* message) : std::runtime_error(validUtf8(message)) {}
 
 Dispatch::~Dispatch() = default;
 

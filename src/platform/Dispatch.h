@@ -17,9 +17,12 @@ namespace vyk {
 
 // Raised by a failed automation call: unknown member, wrong arguments, or the callee's own
 // failure. Callers guard it exactly where a host or server call may fail.
+// The message is kept as valid UTF-8 (a byte outside a valid sequence becomes U+FFFD), so that an
+// error text that echoes a caller's bytes still crosses the wire and reaches the screen.
 class DispatchError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit DispatchError(const std::string& message);
+    explicit DispatchError(const char* message);
 };
 
 enum class InvokeKind { Method, PropertyGet, PropertyPut };

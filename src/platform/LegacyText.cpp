@@ -1,5 +1,7 @@
 #include "platform/LegacyText.h"
 
+#include <QString>
+
 #include <cerrno>
 #include <cstdlib>
 #include <iconv.h>
@@ -52,6 +54,10 @@ std::size_t utf8SequenceLength(unsigned char lead) {
 }
 
 }  // namespace
+
+std::string validUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toStdString();
+}
 
 int systemCodePage() {
     if (const char* env = std::getenv("VYK_SYSCODEPAGE"); env && *env) {

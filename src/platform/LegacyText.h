@@ -38,6 +38,9 @@ std::string missingCharacters(std::string_view utf8, int codePage = kDefaultCode
 // Legacy bytes to UTF-8. A byte sequence that is not valid in the code page becomes U+FFFD.
 std::string decodeLegacy(std::string_view bytes, int codePage = kDefaultCodePage);
 
+// text with every byte that is not part of a valid UTF-8 sequence replaced by U+FFFD.
+std::string validUtf8(std::string_view text);
+
 // The length of a UTF-8 text once encoded in the code page: a Chinese character counts 2 in
 // 936 and 950, ASCII counts 1. This is the one measure for byte widths, name limits and
 // column lengths.

@@ -63,12 +63,27 @@ bool equalsNoCase(std::string_view a, std::string_view b)
     return true;
 }
 
+std::string formatDouble(double v)
+{
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.15g", v);
+    return buf;
+}
+
 constexpr std::chrono::sys_days kEpoch =
     std::chrono::sys_days(std::chrono::year(1899) / std::chrono::December / 30);
+
+// The calendar a date may lie in: 0100/01/01 up to the end of 9999/12/31, as the platform's
+// dates allow; beyond it (or for NaN) the day count does not fit the calendar arithmetic.
+constexpr double kFirstDay = -657434, kEndDay = 2958466;
+
+bool inCalendar(double days) { return days >= kFirstDay && days < kEndDay; }
 
 std::string formatDate(DateTime d)
 {
     using namespace std::chrono;
+    if (!inCalendar(d.days))
+        throw VariantError("Date " + formatDouble(d.days) + " lies outside the years 100 to 9999");
     const double whole = std::floor(d.days);
     const year_month_day ymd(kEpoch + days(static_cast<long>(whole)));
     char buf[40];
@@ -105,12 +120,6 @@ bool parseDate(std::string_view text, DateTime& out)
     return true;
 }
 
-std::string formatDouble(double v)
-{
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.15g", v);
-    return buf;
-}
 
 }  // namespace
 
@@ -352,7 +361,11 @@ DateTime Variant::toDate() const
     case VarKind::Date: return date_;
     case VarKind::Integer:
     case VarKind::Int64:
-    case VarKind::Double: return DateTime{toDouble()};
+    case VarKind::Double: {
+        if (!inCalendar(toDouble()))
+            break;
+        return DateTime{toDouble()};
+    }
     case VarKind::String:
     case VarKind::Bytes: {
         DateTime d;
@@ -421,7 +434,7 @@ std::string Variant::debugString() const
             s += ".0";
         return s;
     }
-    case VarKind::Date: return "Date(" + formatDate(date_) + ")";
+    case VarKind::Date: return "Date(" + (inCalendar(date_.days) ? formatDate(date_) : formatDouble(date_.days)) + ")";
     case VarKind::String: return "\"" + s_ + "\"";
     case VarKind::Bytes: {
         std::string out = "bytes\"";

@@ -1,6 +1,7 @@
 #include "db/Database.h"
 #include "platform/DataPacket.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -52,6 +53,30 @@ TEST(DatabaseTest, ResolvesPrefixOutsideLiteralsOnly)
     const Database pg("postgresql://u@127.0.0.1:1/db", "DEMO");
     EXPECT_EQ(pg.resolve("SELECT 1 FROM $$MOCTJ M, $$PURMA P WHERE 'it''s $$' = ''"),
               "SELECT 1 FROM \"DEMO\".MOCTJ M, \"DEMO\".PURMA P WHERE 'it''s $$' = ''");
+}
+
+// Errors opening a database once named the server's folder, or the URL with its password.
+TEST(DatabaseTest, OpenFailuresNameTheCompanyNotPathsOrUrl)
+{
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath("file"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));  // a file where the folder should be
+    const std::string folder = dir.filePath("file/companies").toStdString();
+    const struct {
+        std::string url, hidden;
+    } cases[] = {{"sqlite:" + folder, dir.path().toStdString()},
+                 {"postgresql://erp:pw0rd@127.0.0.1:1/erp", "pw0rd"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        try {
+            Database(c.url, "DEMO").createSchema();
+            FAIL() << "no error";
+        } catch (const DbError& e) {
+            const std::string message = e.what();
+            EXPECT_EQ(message.find(c.hidden), std::string::npos) << message;
+            EXPECT_NE(message.find("DEMO"), std::string::npos) << message;
+        }
+    }
 }
 
 class SqliteDatabaseTest : public ::testing::Test {

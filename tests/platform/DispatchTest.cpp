@@ -47,6 +47,25 @@ TEST(Dispatch, FailedCallsRaiseDispatchError)
     EXPECT_THROW(CreateOleObject("No.Such.Class"), DispatchError);
 }
 
+// Error texts that echoed byte strings once reached the wire as invalid UTF-8.
+TEST(Dispatch, ErrorTextsAreValidUtf8)
+{
+    const struct {
+        const char* message;
+        const char* text;
+    } cases[] = {
+        {"Provider not found: 测试", "Provider not found: 测试"},
+        {"a\xff" "b", "a\uFFFD" "b"},
+        {"cut \xe6\xb5", "cut \uFFFD\uFFFD"},
+        {"\xed\xa0\x80 surrogate", "\uFFFD\uFFFD\uFFFD surrogate"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_STREQ(DispatchError(c.message).what(), c.text);
+        EXPECT_STREQ(DispatchError(std::string(c.message)).what(), c.text);
+    }
+}
+
 TEST(Dispatch, RegistryCreatesObjectsByProgId)
 {
     ClassRegistry::instance().registerClass("Test.Counter", [] { return std::make_shared<Counter>(); });

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace vyk;
 
 TEST(Variant, ConvertsScalarsBetweenKinds)
@@ -46,6 +48,19 @@ TEST(Variant, DatesCountDaysSince18991230)
     EXPECT_DOUBLE_EQ(d.toDouble(), 45296.0);
     EXPECT_EQ(Variant(DateTime{45296.5}).toString(), "2024/01/05 12:00:00");
     EXPECT_EQ(Variant("1899-12-30").toDate(), DateTime{0});
+}
+
+// Dates that are no number or lie beyond the years 100 to 9999 once overflowed the formatting.
+TEST(Variant, DatesOutsideTheCalendarAreRefused)
+{
+    for (double days : {std::nan(""), HUGE_VAL, 1e300, -1e300, 2958466.0, -657435.0}) {
+        SCOPED_TRACE(days);
+        EXPECT_THROW(Variant(DateTime{days}).toString(), VariantError);
+        EXPECT_THROW(Variant(days).toDate(), VariantError);
+        EXPECT_NO_THROW(Variant(DateTime{days}).debugString());
+    }
+    EXPECT_EQ(Variant(DateTime{2958465.5}).toString(), "9999/12/31 12:00:00");
+    EXPECT_EQ(Variant(DateTime{-657434}).toString(), "0100/01/01");
 }
 
 TEST(Variant, ArraysKeepTheirOwnBounds)

@@ -35,6 +35,19 @@ ProgramRun runOnce(const QStringList& args)
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
 
+// The port the started program reports it listens on; 0 when it ends without listening.
+int listeningPort(QProcess& server)
+{
+    QString seen;
+    while (server.waitForReadyRead(30000)) {
+        seen += QString::fromUtf8(server.readAllStandardOutput());
+        const qsizetype at = seen.indexOf(QStringLiteral("listening on 127.0.0.1:"));
+        if (at >= 0 && seen.indexOf('\n', at) > 0)
+            return seen.mid(at + 23, seen.indexOf('\n', at) - at - 23).toInt();
+    }
+    return 0;
+}
+
 const char kDialect1Slip[] =
     "SELECT TJ001,TJ002,TJ003,TJ004,TJ005,TI004,PURMA.MA002 AS PURMA002 FROM $$MOCTJ MOCTJ,$$MOCTI MOCTI,$$PURMA "
     "PURMA,$$MOCTH MOCTH  WHERE  TJ002=TI001(+) AND TJ003=TI002(+) AND TJ004=TI003(+)  AND TJ001=MA001(+) AND  "
@@ -66,6 +79,44 @@ TEST(VyAppServerProgramTest, ReportsUsageAndBadArguments)
     EXPECT_TRUE(broken.err.contains("Database URL")) << broken.err.toStdString();
 }
 
+// The program once kept leading blanks of the secret and ran without a secret when the file's
+// first line was blank; it reads the file as the transport's reader and the README say.
+TEST(VyAppServerProgramTest, ReadsTheSecretFileAsDocumented)
+{
+    QTemporaryDir dir;
+    const QString secretFile = dir.filePath("secret");
+    const struct {
+        const char* content;
+        const char* secret;  // nullptr: the program refuses to start
+    } cases[] = {{"  s3cret \t\r\n", "s3cret"}, {"\ns3cret\n", nullptr}, {"   \n", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content);
+        {
+            QFile f(secretFile);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.content);
+        }
+        QProcess server;
+        server.start(program(), {"--listen", "127.0.0.1:0", "--init-demo", dir.filePath("db"), "--vouchers", "1",
+                                 "--secret-file", secretFile});
+        ASSERT_TRUE(server.waitForStarted());
+        const int port = listeningPort(server);
+        if (!c.secret) {
+            EXPECT_EQ(port, 0);
+            server.waitForFinished(30000);  // false when it has already ended
+            ASSERT_EQ(server.state(), QProcess::NotRunning);
+            EXPECT_EQ(server.exitCode(), 1);
+            const QByteArray err = server.readAllStandardError();
+            EXPECT_TRUE(err.contains("holds no secret")) << err.toStdString();
+            continue;
+        }
+        ASSERT_GT(port, 0);
+        EXPECT_NO_THROW(rpc::RpcClient::connect("127.0.0.1", port, c.secret)->close());
+        server.terminate();
+        ASSERT_TRUE(server.waitForFinished(30000));
+    }
+}
+
 TEST(VyAppServerProgramTest, ServesTheDemoCompanyToSeveralClients)
 {
     QTemporaryDir dir;
@@ -79,15 +130,8 @@ TEST(VyAppServerProgramTest, ServesTheDemoCompanyToSeveralClients)
     server.start(program(), {"--listen", "127.0.0.1:0", "--init-demo", dir.filePath("db"), "--vouchers", "6",
                              "--lines", "3", "--dialect1", "--secret-file", secretFile});
     ASSERT_TRUE(server.waitForStarted());
-    int port = 0;
-    QString seen;
-    while (port == 0 && server.waitForReadyRead(30000)) {
-        seen += QString::fromUtf8(server.readAllStandardOutput());
-        const qsizetype at = seen.indexOf(QStringLiteral("listening on 127.0.0.1:"));
-        if (at >= 0 && seen.indexOf('\n', at) > 0)
-            port = seen.mid(at + 23, seen.indexOf('\n', at) - at - 23).toInt();
-    }
-    ASSERT_GT(port, 0) << seen.toStdString() << server.readAllStandardError().toStdString();
+    const int port = listeningPort(server);
+    ASSERT_GT(port, 0) << server.readAllStandardError().toStdString();
 
     EXPECT_THROW(rpc::RpcClient::connect("127.0.0.1", port, "wrong"), DispatchError);
 

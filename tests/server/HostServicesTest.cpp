@@ -1,8 +1,14 @@
 #include "ServerFixture.h"
 
 #include "db/Catalogue.h"
+#include "db/Database.h"
+
+#include <QDir>
+
+#include <cmath>
 
 using namespace vyk;
+using vyk::test::Backend;
 using vyk::test::ServerObjectsTest;
 
 namespace {
@@ -18,9 +24,9 @@ bool validate(const DispatchPtr& validator, const char* method, const char* tabl
 }
 
 // The 19-element pick request of the option form.
-Variant pickRequest(const char* source, const char* kind, const Variant& filter)
+Variant pickRequest(const char* source, const char* kind, const Variant& filter, const Variant& company = "DEMO")
 {
-    return VarArrayOf({source, kind, filter, true, "", "DEMO", "ctx1", 0, 1, false, 1, "", "", "", "", true, true,
+    return VarArrayOf({source, kind, filter, true, "", company, "ctx1", 0, 1, false, 1, "", "", "", "", true, true,
                        Variant(), "DS"});
 }
 
@@ -154,4 +160,35 @@ TEST_P(ServerObjectsTest, CounterKeepsUserDefinedConditionSets)
     EXPECT_EQ(call("DelUserDEFOption", VarArrayOf({"DEMO", "U002", "B01", "TARN52"})), Variant(""));
     EXPECT_FALSE(call("DelUserDEFOption", VarArrayOf({"DEMO", "U002", "B01", "TARN52"})).toString().empty());
     EXPECT_EQ(call("GetUserDEFOption", VarArrayOf({"2", "DEMO", "U001", "TARN52", "B01"}))[0], Variant(0));
+}
+
+// Unknown company ids once created a database file each and kept a connection open, until the
+// server ran out of file handles; numbers and booleans became ids ("True.db", "nan.db").
+TEST_P(ServerObjectsTest, UnknownCompaniesOpenNothing)
+{
+    auto footprint = [this] {
+        if (GetParam() == Backend::Sqlite)
+            return QDir(QString::fromStdString(url.substr(7))).entryList(QDir::Files).join(' ').toStdString();
+        return db::Database(url, "DEMO")
+            .rows("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                  "AND backend_type = 'client backend'")[0][0]
+            .toString();
+    };
+    DispatchPtr host = CreateOleObject("VykHost.Services");
+    DispatchPtr counter = host->get("Com_Counter").toDispatch();
+    DispatchPtr f2 = host->get("Com_F2Window").toDispatch();
+    const std::string before = footprint();
+    for (const Variant& id : {Variant("NOPE"), Variant("../x"), Variant(true), Variant(std::nan("")), Variant(5)}) {
+        SCOPED_TRACE(id.debugString());
+        EXPECT_THROW(counter->call("GetSysInfo", {id}), DispatchError);
+        EXPECT_THROW(counter->call("GetCounter", {"GETSYSINFO", VarArrayOf({"Sys001"}), VarArrayOf({id, "c"})}),
+                     DispatchError);
+        EXPECT_THROW(f2->call("F2GetData", {pickRequest("PURMA", "01", Variant(), id)}), DispatchError);
+        EXPECT_THROW(CreateOleObject("TARN52S.TARN52RDM")->call("Connect", {VarArrayOf({"TARN52", "DS", id})}),
+                     DispatchError);
+        EXPECT_THROW(host->put("DatabaseId", id), DispatchError);
+    }
+    EXPECT_EQ(footprint(), before);
+    // The host's own company still answers when a call names none.
+    EXPECT_TRUE(counter->call("GetSysInfo", {""}).isArray());
 }

@@ -5,6 +5,7 @@
 #include "server/object/ServerObjects.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <thread>
 
 using namespace vyk;
@@ -142,6 +143,64 @@ TEST_P(ServerObjectsTest, ProvidersOnlyRead)
               std::string::npos);
 }
 
+// Comments and quoted names once hid a ";" from the check, and PostgreSQL ran every statement
+// of the text: the read-only transaction was committed and the rest ran with autocommit.
+TEST_P(ServerObjectsTest, StackedStatementsBehindCommentsAndQuotesNeverRun)
+{
+    DispatchPtr rdm = connectedModule();
+    const std::string lines = "SELECT TJ002, TJ003, TJ004, TJ008 FROM $$MOCTJ ORDER BY TJ002, TJ003, TJ004";
+    const auto before = select(rdm, lines);
+    const char* hostile[] = {
+        "SELECT 1 -- '\n; COMMIT; UPDATE $$MOCTJ SET TJ008 = 'x'; --'",
+        "SELECT 1 /* ' */; COMMIT; INSERT INTO $$PURMA (MA001) VALUES ('EVIL'); --'",
+        "SELECT 1 AS \"a'\"; COMMIT; DROP TABLE $$PURMA; --'",
+        "SELECT 1 -- '\n; COMMIT; CREATE TABLE $$STRAY (A INTEGER); --'",
+    };
+    for (const char* sql : hostile) {
+        SCOPED_TRACE(sql);
+        for (const char* provider : {"Provider1", "Provider2", "pvdTemp"})
+            EXPECT_EQ(errorOf([&] { records(rdm, provider, sql); }).find("not an error"), std::string::npos);
+        EXPECT_THROW(rdm->call("RunFreeSQL", {sql}), DispatchError);
+        EXPECT_THROW(rdm->call("SimpleSql", {sql}), DispatchError);
+    }
+    EXPECT_EQ(select(rdm, lines), before);
+    EXPECT_TRUE(select(rdm, "SELECT MA001 FROM $$PURMA WHERE MA001 = 'EVIL'").empty());
+    EXPECT_THROW(select(rdm, "SELECT * FROM $$STRAY"), DispatchError);
+
+    // Comments and literals holding ";" or quotes are still one statement.
+    const auto kept = select(rdm, "SELECT 'a;b' AS X /* it's; */ FROM $$CMSML -- done;");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0][0], Variant("a;b"));
+}
+
+// A superuser's session once read the server's files through a client SELECT.
+TEST_P(ServerObjectsTest, ClientStatementsRunWithoutTheServersRights)
+{
+    if (GetParam() != Backend::Postgres)
+        GTEST_SKIP() << "SQLite has no server files or rights to read them";
+    DispatchPtr rdm = connectedModule();
+    EXPECT_NE(foldName(errorOf([&] { select(rdm, "SELECT pg_read_file('PG_VERSION')"); })).find("permission denied"),
+              std::string::npos);
+}
+
+// Names sent as legacy bytes were echoed into error texts as bytes, which are not UTF-8.
+TEST_P(ServerObjectsTest, ErrorsNameLegacyByteArgumentsAsText)
+{
+    const char* before = std::getenv("VYK_SYSCODEPAGE");
+    const std::string saved = before ? before : "";
+    ::setenv("VYK_SYSCODEPAGE", "936", 1);
+    const Variant gbName = ByteString{"\xb2\xe2\xca\xd4"};  // "测试" in GBK
+    DispatchPtr rdm = connectedModule();
+    DispatchPtr counter = CreateOleObject("VykHost.Services")->get("Com_Counter").toDispatch();
+    EXPECT_EQ(errorOf([&] { rdm->call("AS_GetRecords", {gbName, "SELECT 1", Variant()}); }), "Provider not found: 测试");
+    EXPECT_EQ(errorOf([&] { counter->call("GetCounter", {gbName, Variant(), Variant()}); }),
+              "Unknown counter service: 测试");
+    if (before)
+        ::setenv("VYK_SYSCODEPAGE", saved.c_str(), 1);
+    else
+        ::unsetenv("VYK_SYSCODEPAGE");
+}
+
 TEST_P(ServerObjectsTest, FreeSqlCountsRowsAndWritesOnlyTheSendOutLog)
 {
     DispatchPtr rdm = connectedModule();
@@ -240,8 +299,12 @@ TEST_P(ServerObjectsTest, ReconnectsAfterTheDatabaseDroppedTheConnection)
         admin.rows("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE pid <> pg_backend_pid() "
                    "AND datname = current_database()");
     }).join();
+    // Client statements and the server's own run on connections of their own; each reconnects.
     EXPECT_THROW(rdm->call("RunFreeSQL", {"SELECT * FROM $$MOCTJ"}), DispatchError);
     EXPECT_EQ(rdm->call("RunFreeSQL", {"SELECT * FROM $$MOCTJ"}), count);
+    const Variant noLine = VarArrayOf({"XXXX", "1", "0001"});
+    EXPECT_THROW(rdm->call("UpdatePrintCount", {noLine}), DispatchError);
+    EXPECT_EQ(rdm->call("UpdatePrintCount", {noLine}), Variant(0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ServerObjectsTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
