@@ -5,6 +5,10 @@
 #include "platform/rpc/TlsStream.h"
 #include "platform/rpc/WireFormat.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
 namespace vyk::rpc {
 
 // On the client, handles become proxies, and only proxies of this connection may be sent.
@@ -214,6 +218,25 @@ bool RpcClient::isConnected() const
 {
     std::lock_guard lock(mutex_);
     return fd_ >= 0;
+}
+
+namespace {
+
+bool isYes(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text == "1" || text == "y" || text == "yes" || text == "true";
+}
+
+}  // namespace
+
+RpcClient::Options withTlsEnvironment(RpcClient::Options options)
+{
+    if (const char* trustFile = std::getenv("VYK_APPSERVER_TRUST"); trustFile && *trustFile)
+        options.tlsTrustFile = trustFile;
+    if (const char* allow = std::getenv("VYK_APPSERVER_ALLOW_PLAIN"))
+        options.allowPlainSecret = isYes(allow);
+    return options;
 }
 
 RemoteDispatch::RemoteDispatch(std::shared_ptr<RpcClient> client, std::uint64_t handle, std::string className)

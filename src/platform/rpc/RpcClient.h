@@ -74,6 +74,10 @@ private:
     std::string spare_;  // a received frame's buffer, kept for the next reply
 };
 
+// The environment over the TLS settings of options: VYK_APPSERVER_TRUST names the trusted
+// certificate file, VYK_APPSERVER_ALLOW_PLAIN (1, y, yes or true) allows a secret in clear text.
+RpcClient::Options withTlsEnvironment(RpcClient::Options options);
+
 // A server object seen from the client: every member call goes over the connection.
 class RemoteDispatch : public Dispatch {
 public:
