@@ -20,10 +20,10 @@ namespace vyk::db {
 struct StatementLimits {
     int timeoutMs = 60000;  // a statement running longer is stopped (0: no limit)
     // An answer with more rows, or more bytes of values, is refused while it is read, before
-    // it takes the memory. The slip statement of a 100,000-slip company needs about 100,000
-    // rows and 16 MB.
+    // it takes the memory (as values a row takes several times its size on the wire). The slip
+    // statement of a 100,000-slip company answers 99,746 rows in 24 MB.
     std::size_t maxRows = 1000000;
-    std::size_t maxBytes = std::size_t(128) << 20;
+    std::size_t maxBytes = std::size_t(64) << 20;
 };
 
 // Process-wide; the server sets them once at start (tests set short ones).

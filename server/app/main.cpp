@@ -37,7 +37,7 @@ const char kUsage[] =
     "  --workers N            calls that run at the same time (default 4)\n"
     "  --statement-timeout MS stop a statement after MS milliseconds (default 60000, 0: never)\n"
     "  --max-reply-rows N     refuse answers of more rows (default 1000000)\n"
-    "  --max-reply-mb N       refuse answers of more megabytes (default 128)\n"
+    "  --max-reply-mb N       refuse answers of more megabytes (default 64)\n"
     "  --max-request-mb N     refuse requests of more megabytes (default 8)\n"
     "  --handshake-timeout MS close clients that have not authenticated after MS (default 5000)\n"
     "  --idle-timeout S       close clients silent for S seconds (default 1800, 0: never)\n"

@@ -435,7 +435,8 @@ void discardBody(ByteStream& stream, std::size_t length, Clock::time_point deadl
     char chunk[16 * 1024];
     while (length > 0) {
         const std::size_t step = std::min(length, sizeof chunk);
-        if (!stream.recvAll(chunk, step, std::min(kPauseMs, msUntil(deadline) < 0 ? kPauseMs : msUntil(deadline))))
+        const int left = msUntil(deadline);
+        if (!stream.recvAll(chunk, step, left < 0 ? kPauseMs : std::min(kPauseMs, left)))
             return;
         length -= step;
     }

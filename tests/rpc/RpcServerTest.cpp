@@ -359,6 +359,8 @@ TEST(RpcServerDeadlines, SilentConnectionsAreClosedAndFreeTheirPlaces)
     } cases[] = {{"no handshake", false, false}, {"trickled handshake", false, true}, {"idle after handshake", true, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        // The client of the case before must be gone, or it takes one of the places.
+        ASSERT_TRUE(eventually([&] { return running.server().connectionCount() == 0; }));
         std::vector<std::unique_ptr<RawClient>> held;
         for (std::size_t i = 0; i < config.maxConnections; ++i) {
             held.push_back(std::make_unique<RawClient>(running.port()));
@@ -367,7 +369,6 @@ TEST(RpcServerDeadlines, SilentConnectionsAreClosedAndFreeTheirPlaces)
                 ASSERT_TRUE(held.back()->receive());
             }
         }
-        ASSERT_TRUE(eventually([&] { return running.server().connectionCount() == config.maxConnections; }));
         if (c.trickle) {
             for (int i = 0; i < 8; ++i) {
                 for (auto& h : held)

@@ -86,5 +86,24 @@ TEST(RpcWire, MalformedBodiesAreRefused)
     }
 }
 
+// Every value counts against the budget: the message array, its six fields, the argument, and
+// the array's bounds and elements (nine values besides the nulls).
+TEST(WireFormatTest, ValueBudgetCountsEveryValueOfTheMessage)
+{
+    constexpr std::size_t kBudget = 100;
+    const struct {
+        std::size_t nulls;
+        bool accepted;
+    } cases[] = {{0, true}, {kBudget - 9, true}, {kBudget - 8, false}, {10 * kBudget, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nulls);
+        const std::string body = bodyOf(invokeWith({VarArrayOf(std::vector<Variant>(c.nulls, Variant::null()))}));
+        if (c.accepted)
+            EXPECT_EQ(decodeBody(body.data(), body.size(), nullptr, kBudget).args[0].array().elements().size(), c.nulls);
+        else
+            EXPECT_THROW(decodeBody(body.data(), body.size(), nullptr, kBudget), ProtocolError);
+    }
+}
+
 }  // namespace
 }  // namespace vyk::rpc

@@ -158,7 +158,7 @@ TEST_P(VyAppServerStopTest, TerminateStopsARunningStatementAndExits)
         GTEST_SKIP() << reason;
     QProcess server;
     server.start(program(), {"--listen", "127.0.0.1:0", "--init-demo", QString::fromStdString(url), "--vouchers", "3",
-                             "--lines", "2", "--statement-timeout", "0"});
+                             "--lines", "2"});
     ASSERT_TRUE(server.waitForStarted());
     const int port = announcedPort(server);
     ASSERT_GT(port, 0) << server.readAllStandardError().toStdString();
