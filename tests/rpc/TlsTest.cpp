@@ -3,10 +3,13 @@
 #include "TestCertificates.h"
 #include "TestObjects.h"
 
+#include "platform/rpc/TSocketConnection.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include <ifaddrs.h>
@@ -100,6 +103,27 @@ TEST_F(TlsTest, ClientRefusesServersItCannotVerify)
                   ->createObject(kEchoProgId)
                   ->call("Echo", {3}),
               Variant(3));
+}
+
+TEST_F(TlsTest, SocketConnectionTakesItsTrustFileAndTheEnvironmentOverridesIt)
+{
+    TSocketConnection connection;
+    connection.setAddress("127.0.0.1");
+    connection.setPort(running.port());
+    connection.setServerName(kEchoProgId);
+    connection.setSecret(kSecret);
+    EXPECT_THROW(connection.open(), DispatchError);
+
+    connection.setTlsTrustFile(server.certificate);
+    connection.open();
+    EXPECT_EQ(connection.appServer().toDispatch()->call("Echo", {4}), Variant(4));
+    connection.close();
+
+    const CertificateFiles stranger = folder.make("stranger", "vyappserver", kLoopbackNames);
+    ::setenv("VYK_APPSERVER_TRUST", stranger.certificate.c_str(), 1);
+    EXPECT_THROW(connection.open(), DispatchError);
+    ::unsetenv("VYK_APPSERVER_TRUST");
+    EXPECT_FALSE(connection.connected());
 }
 
 TEST(TlsDeadlines, PeersThatStallTheTlsHandshakeAreClosedInTime)
