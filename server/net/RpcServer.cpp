@@ -176,19 +176,6 @@ std::string closingFrame(const std::string& reason)
     return encodeFrame(m);
 }
 
-bool isLoopback(const sockaddr* sa)
-{
-    if (sa->sa_family == AF_INET) {
-        const auto* in = reinterpret_cast<const sockaddr_in*>(sa);
-        return (ntohl(in->sin_addr.s_addr) >> 24) == 127;
-    }
-    if (sa->sa_family == AF_INET6) {
-        const auto* in6 = reinterpret_cast<const sockaddr_in6*>(sa);
-        return IN6_IS_ADDR_LOOPBACK(&in6->sin6_addr);
-    }
-    return false;
-}
-
 [[noreturn]] void fail(const std::string& what) { throw std::runtime_error(what + ": " + std::strerror(errno)); }
 
 std::shared_ptr<TlsContext> tlsContextFor(const ServerConfig& config)
@@ -276,7 +263,7 @@ int RpcServer::listen()
     std::memcpy(&addr, found->ai_addr, found->ai_addrlen);
     ::freeaddrinfo(found);
 
-    if (d->config.secret.empty() && !isLoopback(reinterpret_cast<const sockaddr*>(&addr)))
+    if (d->config.secret.empty() && !isLoopbackAddress(reinterpret_cast<const sockaddr*>(&addr)))
         throw std::runtime_error("A secret is required to listen on " + d->config.host
                                  + " (only loopback addresses may go without one)");
     const int fd = ::socket(ai.ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+struct sockaddr;
+
 namespace vyk::rpc {
 
 // Connects to host:port within timeoutMs; returns the socket. Raises DispatchError on failure.
@@ -25,7 +27,9 @@ bool waitFor(int fd, short events, int timeoutMs);
 // Milliseconds left until deadline for poll(); -1 (no limit) when timeoutMs is negative.
 int remainingMs(std::chrono::steady_clock::time_point deadline, int timeoutMs);
 
-// True when the connected peer of fd is a loopback address (127.0.0.0/8 or ::1).
+// True for a loopback address: 127.0.0.0/8, ::1, or 127.0.0.0/8 mapped into IPv6.
+bool isLoopbackAddress(const sockaddr* address);
+// True when the connected peer of fd has a loopback address.
 bool peerIsLoopback(int fd);
 
 void closeSocket(int fd) noexcept;
