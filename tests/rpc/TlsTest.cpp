@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <future>
 #include <thread>
 
 #include <ifaddrs.h>
@@ -177,6 +178,27 @@ TEST(TlsDeadlines, CallAndIdleTimeoutsHoldOverTls)
     const auto idle = RpcClient::connect("127.0.0.1", running.port(), kSecret, options);
     const DispatchPtr echo = idle->createObject(kEchoProgId);
     std::this_thread::sleep_for(800ms);
+    EXPECT_THROW(echo->call("Echo", {1}), DispatchError);
+}
+
+// stop() must not wait for handshake deadlines: peers before or inside the TLS handshake and
+// idle TLS clients all go at once.
+TEST(TlsShutdown, StopClosesConnectionsInEveryStage)
+{
+    CertificateFolder folder;
+    const CertificateFiles files = folder.make("server", "vyappserver", kLoopbackNames);
+    ServerConfig config = tlsConfig(files);
+    config.handshakeTimeoutMs = 60000;
+    auto running = std::make_unique<TestServer>(config);
+    RawClient silent(running->port());
+    RawClient stalled(running->port());
+    stalled.send(std::string("\x16\x03\x01\x00", 4));
+    const auto idle = RpcClient::connect("127.0.0.1", running->port(), kSecret, trusting(files.certificate));
+    const DispatchPtr echo = idle->createObject(kEchoProgId);
+    ASSERT_TRUE(eventually([&] { return running->server().connectionCount() == 3; }));
+
+    auto stopped = std::async(std::launch::async, [&] { running.reset(); });
+    ASSERT_EQ(stopped.wait_for(10s), std::future_status::ready);
     EXPECT_THROW(echo->call("Echo", {1}), DispatchError);
 }
 
