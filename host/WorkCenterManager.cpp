@@ -69,7 +69,11 @@ vyk::DispatchPtr CreateHostServices()
         const std::string host = servers.at(0, 0).toString();
         if (!host.empty() && !vyk::IsLocalAddress(host)) {
             const char* secret = std::getenv(vyk::TSocketConnection::kSecretVariable);
-            return vyk::rpc::RpcClient::connect(host, servers.at(1, 0).toInt(), secret ? secret : "")
+            vyk::rpc::RpcClient::Options options;
+            options.tlsTrustFile = profile.TlsTrustFile;
+            options.allowPlainSecret = profile.AllowPlainSecret;
+            return vyk::rpc::RpcClient::connect(host, servers.at(1, 0).toInt(), secret ? secret : "",
+                                                vyk::rpc::withTlsEnvironment(options))
                 ->createObject(progId);
         }
     }

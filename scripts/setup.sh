@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6sql6-sqlite libqt6sql6-psql
   libgtest-dev libgmock-dev libbenchmark-dev
-  libinih-dev libmsgpack-cxx-dev libsqlite3-dev libpq-dev postgresql
+  libinih-dev libmsgpack-cxx-dev libssl-dev libsqlite3-dev libpq-dev postgresql
   libzint-dev libopencc-dev opencc libpugixml-dev libcurl4-openssl-dev libzip-dev libgif-dev
   fontconfig fonts-noto-cjk fonts-arphic-uming
   qpdf poppler-utils xvfb xauth

@@ -9,9 +9,8 @@
 #include <thread>
 
 struct BenchServer {
-    explicit BenchServer(std::string secret)
+    explicit BenchServer(std::string secret, vyk::rpc::ServerConfig config = {})
     {
-        vyk::rpc::ServerConfig config;
         config.secret = std::move(secret);
         server = std::make_unique<vyk::rpc::RpcServer>(config);
         port = server->listen();

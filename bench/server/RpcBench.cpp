@@ -1,8 +1,10 @@
 // Measures the application-server protocol against baselines taken in the same run:
 //   RawEcho       a loopback TCP echo of a frame as large as a small call (the floor)
 //   SmallCall     one Echo(1) call through client, server, session and back
+//   SmallCallTls  the same over TLS (certificate made for the run)
 //   RowsInProcess AS_GetRecords on an in-process data module (100,000 rows x 20 columns)
 //   RowsOverWire  the same call through the server
+//   RowsOverTls   the same through the server over TLS
 //   FetchMemory   resident memory before and after 1,000 sequential fetches (1,000 rows each)
 
 #include "net/RpcServer.h"
@@ -13,6 +15,7 @@
 
 #include "BenchServer.h"
 #include "ProcessMemory.h"
+#include "TestCertificates.h"
 
 #include <benchmark/benchmark.h>
 
@@ -84,6 +87,32 @@ struct Server : BenchServer {
 Server& server()
 {
     static Server s;
+    return s;
+}
+
+// The same server over TLS, with a certificate made for this run.
+struct TlsServer {
+    rpc::test::CertificateFolder folder;
+    rpc::test::CertificateFiles files = folder.make("bench", "vyappserver", "IP:127.0.0.1");
+    BenchServer running{kSecret, [this] {
+                            rpc::ServerConfig config;
+                            config.tlsCertificateFile = files.certificate;
+                            config.tlsKeyFile = files.key;
+                            return config;
+                        }()};
+
+    std::shared_ptr<rpc::RpcClient> connect() const
+    {
+        rpc::RpcClient::Options options;
+        options.tlsTrustFile = files.certificate;
+        return rpc::RpcClient::connect("127.0.0.1", running.port, kSecret, options);
+    }
+};
+
+TlsServer& tlsServer()
+{
+    server();  // registers the module
+    static TlsServer s;
     return s;
 }
 
@@ -161,6 +190,14 @@ void SmallCall(benchmark::State& state)
 }
 BENCHMARK(SmallCall)->UseRealTime();
 
+void SmallCallTls(benchmark::State& state)
+{
+    const DispatchPtr module = tlsServer().connect()->createObject("Bench.Module");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(module->call("Echo", {1}));
+}
+BENCHMARK(SmallCallTls)->UseRealTime();
+
 void fetchRows(benchmark::State& state, const DispatchPtr& module)
 {
     for (auto _ : state) {
@@ -179,6 +216,9 @@ void RowsOverWire(benchmark::State& state)
     fetchRows(state, client->createObject("Bench.Module"));
 }
 BENCHMARK(RowsOverWire)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void RowsOverTls(benchmark::State& state) { fetchRows(state, tlsServer().connect()->createObject("Bench.Module")); }
+BENCHMARK(RowsOverTls)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void FetchMemory(benchmark::State& state)
 {

@@ -32,6 +32,8 @@ const char kUsage[] =
     "  --dialect1             report the \"(+)\" outer-join dialect (1) to clients\n"
     "  --secret-file FILE     clients must present the first line of FILE (blanks around it\n"
     "                         ignored; a blank line is refused)\n"
+    "  --tls-cert FILE        serve TLS (1.2 or later) only, with this PEM certificate (chain)\n"
+    "  --tls-key FILE         the PEM private key of --tls-cert\n"
     "  --workers N            calls that run at the same time (default 4)\n"
     "  --statement-timeout MS stop a statement after MS milliseconds (default 60000, 0: never)\n"
     "  --max-reply-rows N     refuse answers of more rows (default 1000000)\n"
@@ -108,6 +110,10 @@ Options parse(const std::vector<std::string>& args)
             o.server.maxConnectionsPerAddress = static_cast<std::size_t>(number(a, value(), 1));
         else if (a == "--secret-file")
             o.secretFile = value();
+        else if (a == "--tls-cert")
+            o.server.tlsCertificateFile = value();
+        else if (a == "--tls-key")
+            o.server.tlsKeyFile = value();
         else if (a == "--dialect1")
             o.dialect1 = true;
         else
@@ -115,6 +121,8 @@ Options parse(const std::vector<std::string>& args)
     }
     if (!o.help && !o.listen && !o.initDemo)
         throw UsageError("Nothing to do: give --listen or --init-demo");
+    if (o.server.tlsCertificateFile.empty() != o.server.tlsKeyFile.empty())
+        throw UsageError("--tls-cert and --tls-key go together");
     return o;
 }
 
@@ -186,7 +194,8 @@ int serve(const Options& o)
     vyk::rpc::RpcServer server(config);
     const int bound = server.listen();
     const StopOnSignal stopper(server);
-    std::cout << "vyappserver listening on " << config.host << ":" << bound << std::endl;
+    std::cout << "vyappserver listening on " << config.host << ":" << bound
+              << (config.tlsCertificateFile.empty() ? "" : " (TLS)") << std::endl;
     server.run();
     return 0;
 }

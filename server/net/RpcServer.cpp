@@ -1,7 +1,9 @@
 #include "net/RpcServer.h"
 
 #include "net/ServerSession.h"
+#include "platform/rpc/ByteStream.h"
 #include "platform/rpc/SocketIo.h"
+#include "platform/rpc/TlsStream.h"
 
 #include <algorithm>
 #include <atomic>
@@ -174,20 +176,16 @@ std::string closingFrame(const std::string& reason)
     return encodeFrame(m);
 }
 
-bool isLoopback(const sockaddr* sa)
-{
-    if (sa->sa_family == AF_INET) {
-        const auto* in = reinterpret_cast<const sockaddr_in*>(sa);
-        return (ntohl(in->sin_addr.s_addr) >> 24) == 127;
-    }
-    if (sa->sa_family == AF_INET6) {
-        const auto* in6 = reinterpret_cast<const sockaddr_in6*>(sa);
-        return IN6_IS_ADDR_LOOPBACK(&in6->sin6_addr);
-    }
-    return false;
-}
-
 [[noreturn]] void fail(const std::string& what) { throw std::runtime_error(what + ": " + std::strerror(errno)); }
+
+std::shared_ptr<TlsContext> tlsContextFor(const ServerConfig& config)
+{
+    if (config.tlsCertificateFile.empty() != config.tlsKeyFile.empty())
+        throw std::runtime_error("TLS needs both a certificate and a key file");
+    if (config.tlsCertificateFile.empty())
+        return nullptr;
+    return TlsContext::forServer(config.tlsCertificateFile, config.tlsKeyFile);
+}
 
 }  // namespace
 
@@ -206,7 +204,8 @@ std::string readSecretFile(const std::string& path)
 
 struct RpcServer::Impl {
     explicit Impl(ServerConfig c)
-        : config(std::move(c)), slots(config.workers), failedHandshakes(config.failedHandshakeDelayMs)
+        : config(std::move(c)), tls(tlsContextFor(config)), slots(config.workers),
+          failedHandshakes(config.failedHandshakeDelayMs)
     {
     }
 
@@ -214,6 +213,8 @@ struct RpcServer::Impl {
     bool admits(const std::string& address) const;
     void forget(const Connection& c);
     void serve(Connection& c);
+    std::unique_ptr<ByteStream> openStream(const Connection& c, Clock::time_point deadline) const;
+    void converse(const Connection& c, ByteStream& stream, Clock::time_point deadline);
     ServerSession::Outcome handshake(const Connection& c, ServerSession& session, const std::string& body,
                                      Clock::time_point deadline);
     ServerSession::Outcome call(ServerSession& session, const std::string& body);
@@ -222,6 +223,7 @@ struct RpcServer::Impl {
     void wake() const;
 
     ServerConfig config;
+    std::shared_ptr<TlsContext> tls;  // none: plain TCP
     CallSlots slots;
     FailedHandshakes failedHandshakes;
     int listenFd = -1;
@@ -261,7 +263,7 @@ int RpcServer::listen()
     std::memcpy(&addr, found->ai_addr, found->ai_addrlen);
     ::freeaddrinfo(found);
 
-    if (d->config.secret.empty() && !isLoopback(reinterpret_cast<const sockaddr*>(&addr)))
+    if (d->config.secret.empty() && !isLoopbackAddress(reinterpret_cast<const sockaddr*>(&addr)))
         throw std::runtime_error("A secret is required to listen on " + d->config.host
                                  + " (only loopback addresses may go without one)");
     const int fd = ::socket(ai.ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -399,14 +401,14 @@ enum class Received { Frame, TooLarge, Closed };
 
 // Reads a body of the announced length, growing the buffer as the bytes arrive: a header that
 // announces much and sends little must not cost that much memory.
-bool receiveBody(int fd, std::string& body, std::size_t length, Clock::time_point deadline)
+bool receiveBody(ByteStream& stream, std::string& body, std::size_t length, Clock::time_point deadline)
 {
     body.clear();
     while (body.size() < length) {
         const std::size_t have = body.size();
         const std::size_t step = std::min(length - have, std::max<std::size_t>(have, kFirstBodyChunk));
         body.resize(have + step);
-        if (!recvAll(fd, body.data() + have, step, msUntil(deadline)))
+        if (!stream.recvAll(body.data() + have, step, msUntil(deadline)))
             return false;
     }
     return true;
@@ -414,24 +416,24 @@ bool receiveBody(int fd, std::string& body, std::size_t length, Clock::time_poin
 
 // Reads and drops a body too large to keep while its sender keeps sending it, so that the sender
 // finishes writing and reads the refusal instead of meeting a reset connection.
-void discardBody(int fd, std::size_t length, Clock::time_point deadline)
+void discardBody(ByteStream& stream, std::size_t length, Clock::time_point deadline)
 {
     constexpr int kPauseMs = 500;  // a sender that stops for this long is not sending the body
     char chunk[16 * 1024];
     while (length > 0) {
         const std::size_t step = std::min(length, sizeof chunk);
         const int left = msUntil(deadline);
-        if (!recvAll(fd, chunk, step, left < 0 ? kPauseMs : std::min(kPauseMs, left)))
+        if (!stream.recvAll(chunk, step, left < 0 ? kPauseMs : std::min(kPauseMs, left)))
             return;
         length -= step;
     }
 }
 
 // The next frame's body, whole, before deadline; TooLarge leaves its body unread.
-Received receiveFrame(int fd, std::string& body, std::size_t limit, Clock::time_point deadline)
+Received receiveFrame(ByteStream& stream, std::string& body, std::size_t limit, Clock::time_point deadline)
 {
     char header[kFrameHeaderBytes];
-    if (!recvAll(fd, header, sizeof header, msUntil(deadline)))
+    if (!stream.recvAll(header, sizeof header, msUntil(deadline)))
         return Received::Closed;
     const std::uint32_t length = frameBodyLength(header);
     if (length == 0)
@@ -440,32 +442,65 @@ Received receiveFrame(int fd, std::string& body, std::size_t limit, Clock::time_
         body.assign(header, sizeof header);  // the caller reads the announced length from here
         return Received::TooLarge;
     }
-    return receiveBody(fd, body, length, deadline) ? Received::Frame : Received::Closed;
+    return receiveBody(stream, body, length, deadline) ? Received::Frame : Received::Closed;
+}
+
+// Reads what a client has sent so far (its first request, which is small), so that closing the
+// connection after a refusal does not reset it before the client has read the refusal.
+void drainWaiting(int fd)
+{
+    char chunk[kMaxHelloBytes + kFrameHeaderBytes];
+    [[maybe_unused]] const ssize_t n = ::recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
 }
 
 }  // namespace
 
 void RpcServer::Impl::serve(Connection& c)
 {
+    // The handshake deadline covers the TLS handshake and the secret together.
+    const auto deadline = deadlineIn(config.handshakeTimeoutMs);
+    if (const std::unique_ptr<ByteStream> stream = openStream(c, deadline))
+        converse(c, *stream, deadline);
+}
+
+// The connection's channel: the socket itself, or a TLS session once its handshake is done. A
+// client that speaks plain frames to a TLS server gets the reason in a plain frame.
+std::unique_ptr<ByteStream> RpcServer::Impl::openStream(const Connection& c, Clock::time_point deadline) const
+{
+    if (!tls)
+        return plainStream(c.fd);
+    bool timedOut = false;
+    if (startsTlsHandshake(c.fd, msUntil(deadline), &timedOut))
+        return acceptTls(*tls, c.fd, msUntil(deadline));
+    if (!timedOut) {
+        drainWaiting(c.fd);
+        const std::string refusal = closingFrame("This application server accepts only TLS connections;"
+                                                 " configure the client to trust its certificate");
+        sendAll(c.fd, refusal.data(), refusal.size(), config.sendTimeoutMs);
+    }
+    return nullptr;
+}
+
+void RpcServer::Impl::converse(const Connection& c, ByteStream& stream, Clock::time_point deadline)
+{
     ServerSession session(config.secret, config.maxFrameElements);
     std::string body;
-    auto deadline = deadlineIn(config.handshakeTimeoutMs);
     for (;;) {
         // Until the client has authenticated, only a handshake-sized frame is accepted.
         const bool authenticated = session.authenticated();
-        const Received got = receiveFrame(c.fd, body, authenticated ? config.maxFrameBytes : kMaxHelloBytes, deadline);
+        const Received got = receiveFrame(stream, body, authenticated ? config.maxFrameBytes : kMaxHelloBytes, deadline);
         if (got == Received::TooLarge && authenticated) {
             const std::uint32_t length = frameBodyLength(body.data());
             const std::string refusal = closingFrame("Request of " + std::to_string(length)
                                                      + " bytes is larger than the server's limit of "
                                                      + std::to_string(config.maxFrameBytes) + " bytes");
-            sendAll(c.fd, refusal.data(), refusal.size(), config.sendTimeoutMs);
-            discardBody(c.fd, length, deadline);
+            stream.sendAll(refusal.data(), refusal.size(), config.sendTimeoutMs);
+            discardBody(stream, length, deadline);
         }
         if (got != Received::Frame)
             return;  // only this connection goes
         ServerSession::Outcome out = authenticated ? call(session, body) : handshake(c, session, body, deadline);
-        if (!out.reply.empty() && !sendAll(c.fd, out.reply.data(), out.reply.size(), config.sendTimeoutMs))
+        if (!out.reply.empty() && !stream.sendAll(out.reply.data(), out.reply.size(), config.sendTimeoutMs))
             return;  // the client went away mid-call; nobody else is affected
         session.recycle(std::move(out.reply));
         if (out.close)

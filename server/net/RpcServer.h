@@ -34,6 +34,10 @@ struct ServerConfig {
     // After three failed handshakes from one address, its further handshakes are taken one at a
     // time, this far apart, until it has been quiet for a minute.
     int failedHandshakeDelayMs = 1000;
+    // PEM files of the server's certificate (chain) and private key. Given, every client must
+    // speak TLS (1.2 at least); a plain client is told so and closed. Both or neither.
+    std::string tlsCertificateFile;
+    std::string tlsKeyFile;
 };
 
 // The shared secret kept in a file (vyappserver --secret-file): the first line without surrounding
@@ -42,6 +46,7 @@ std::string readSecretFile(const std::string& path);
 
 class RpcServer {
 public:
+    // Raises std::runtime_error when the TLS certificate or key cannot be used.
     explicit RpcServer(ServerConfig config);
     ~RpcServer();
     RpcServer(const RpcServer&) = delete;

@@ -155,6 +155,9 @@ bool TTolvaneIniC::load() {
     CreateGifBeforeSendKq = ini.readString("UserDefine", "CreateGifBeforeSendKq", "Y");
     readCodePages(ini);
     SupportCallBack = isTrueText(ini.readString("Server Information", "SupportCallBack", "0"));
+    const std::string trustFile = trimmedText(ini.readString("Server Information", "TLSTrustFile", ""));
+    if (!trustFile.empty()) TlsTrustFile = JoinClientPath(trustFile, ClientPath);
+    AllowPlainSecret = isTrueText(ini.readString("Server Information", "AllowPlainSecret", "0"));
     const char* tmc = "TaskMessageCenter Setting";
     AutoCheckNewMsg = ini.readString(tmc, "AutoCheckNewMsg", "1");
     CheckInterval = ini.readString(tmc, "CheckInterval", "1");

@@ -61,6 +61,11 @@ public:
     TTolvaneIniC();
 
     Variant Servers;  // [0][i] host, [1][i] port of server i
+    // "Server Information" "TLSTrustFile": PEM certificates the client trusts; set, it reaches
+    // the application server over TLS only. A relative path is taken from ClientPath.
+    std::string TlsTrustFile;
+    // "Server Information" "AllowPlainSecret": the secret may go in clear text beyond loopback.
+    bool AllowPlainSecret = false;
     std::string LangType = "ENG";
     std::string CreateGifBeforeSendKq = "Y";
     std::string AutoCheckNewMsg = "1";

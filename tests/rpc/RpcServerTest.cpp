@@ -18,18 +18,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Waits (bounded) until cond holds; the server reacts on its own thread.
-template <typename Cond>
-bool eventually(Cond cond)
-{
-    for (int i = 0; i < 400; ++i) {
-        if (cond())
-            return true;
-        std::this_thread::sleep_for(5ms);
-    }
-    return cond();
-}
-
 Message invoke(std::uint64_t handle, const char* name, std::vector<Variant> args)
 {
     Message m;

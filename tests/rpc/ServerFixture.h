@@ -6,12 +6,25 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <thread>
 
 namespace vyk::rpc::test {
 
 inline constexpr const char* kSecret = "correct horse";
+
+// Waits (bounded) until cond holds; the server reacts on its own thread.
+template <typename Cond>
+bool eventually(Cond cond)
+{
+    for (int i = 0; i < 400; ++i) {
+        if (cond())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return cond();
+}
 
 // A server running on its own thread; registers the test classes.
 class TestServer {

@@ -1,3 +1,4 @@
+#include "TestCertificates.h"
 #include "TestDatabases.h"
 
 #include "platform/DataPacket.h"
@@ -67,7 +68,8 @@ TEST(VyAppServerProgramTest, ReportsUsageAndBadArguments)
     const Case cases[] = {{{}, "Nothing to do"},
                           {{"--vouchers", "-3", "--init-demo", "/tmp/x"}, "--vouchers"},
                           {{"--listen", "127.0.0.1"}, "HOST:PORT"},
-                          {{"--frobnicate"}, "Unknown option"}};
+                          {{"--frobnicate"}, "Unknown option"},
+                          {{"--listen", "127.0.0.1:0", "--tls-cert", "server.crt"}, "--tls-cert and --tls-key go together"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
         const ProgramRun r = runOnce(c.args);
@@ -77,6 +79,40 @@ TEST(VyAppServerProgramTest, ReportsUsageAndBadArguments)
     const ProgramRun broken = runOnce({"--init-demo", "mysql://nobody/db"});
     EXPECT_EQ(broken.code, 1);
     EXPECT_TRUE(broken.err.contains("Database URL")) << broken.err.toStdString();
+    const ProgramRun noCertificate =
+        runOnce({"--listen", "127.0.0.1:0", "--tls-cert", "/nonexistent.crt", "--tls-key", "/nonexistent.key"});
+    EXPECT_EQ(noCertificate.code, 1);
+    EXPECT_TRUE(noCertificate.err.contains("Cannot use the TLS certificate /nonexistent.crt"))
+        << noCertificate.err.toStdString();
+}
+
+TEST(VyAppServerProgramTest, ServesOverTlsWithTheNamedCertificate)
+{
+    QTemporaryDir dir;
+    rpc::test::CertificateFolder folder;
+    const auto files = folder.make("server", "vyappserver", "IP:127.0.0.1");
+    QProcess server;
+    server.start(program(), {"--listen", "127.0.0.1:0", "--init-demo", dir.filePath("db"), "--vouchers", "1",
+                             "--tls-cert", QString::fromStdString(files.certificate), "--tls-key",
+                             QString::fromStdString(files.key)});
+    ASSERT_TRUE(server.waitForStarted());
+    QString seen;
+    while (!seen.contains(" (TLS)\n") && server.waitForReadyRead(30000))
+        seen += QString::fromUtf8(server.readAllStandardOutput());
+    const qsizetype at = seen.indexOf(QStringLiteral("listening on 127.0.0.1:"));
+    ASSERT_GE(at, 0) << seen.toStdString() << server.readAllStandardError().toStdString();
+    const int port = seen.mid(at + 23, seen.indexOf(' ', at + 23) - at - 23).toInt();
+
+    rpc::RpcClient::Options options;
+    options.tlsTrustFile = files.certificate;
+    auto connection = rpc::RpcClient::connect("127.0.0.1", port, "", options);
+    DispatchPtr rdm = connection->createObject("TARN52S.TARN52RDM");
+    rdm->call("Connect", {VarArrayOf({"TARN52", "DS", "DEMO", "c", "MOCTJ"})});
+    EXPECT_EQ(rdm->get("SQLType"), Variant(0));
+    EXPECT_THROW(rpc::RpcClient::connect("127.0.0.1", port, "", {}), DispatchError);
+
+    server.terminate();
+    ASSERT_TRUE(server.waitForFinished(30000));
 }
 
 // The program once kept leading blanks of the secret and ran without a secret when the file's

@@ -28,6 +28,8 @@ TEST_F(ClientConfig, DefaultsWhenTheProfileFileIsMissing) {
     EXPECT_EQ(ini.AutoCheckNewMsg, "1");
     EXPECT_EQ(ini.LoginCheck, "0");
     EXPECT_FALSE(ini.SupportCallBack);
+    EXPECT_EQ(ini.TlsTrustFile, "");
+    EXPECT_FALSE(ini.AllowPlainSecret);
     EXPECT_EQ(ini.Servers.at(0, 0), Variant("127.0.0.1"));
     EXPECT_EQ(ini.Servers.at(1, 0), Variant(211));
     EXPECT_EQ(ini.WorkDLLPaths, std::vector<std::string>{root_ + "client/C_PKG/"});
@@ -39,7 +41,7 @@ TEST_F(ClientConfig, ReadsTheProfileFile) {
           "[Client Components]\nLangType=CHS\n[ProductVersion]\nVersion=7.1\n"
           "[CodePage]\nUICodePage=950\nDBCodePage=936\n"
           "[Server Information]\nComputerName= host1;10.0.0.2; \nServerPort=5000\n"
-          "SupportCallBack=yes\n"
+          "SupportCallBack=yes\nTLSTrustFile= certs\\appserver.crt \nAllowPlainSecret=Y\n"
           "[WorkDLLPath]\nA=\\Pkg\\Sub\nB=D:\\Shared\\Pkg\nC=/opt/pkg\nD=rel\n"
           "[TaskMessageCenter Setting]\nPopupMsg=0\nCheckInterval=5\n");
     const TTolvaneIniC ini;
@@ -48,6 +50,8 @@ TEST_F(ClientConfig, ReadsTheProfileFile) {
     EXPECT_EQ(ini.Version, "7.1");
     EXPECT_EQ(ini.UICodePage, "950");
     EXPECT_TRUE(ini.SupportCallBack);
+    EXPECT_EQ(ini.TlsTrustFile, root_ + "client/certs/appserver.crt");
+    EXPECT_TRUE(ini.AllowPlainSecret);
     EXPECT_EQ(ini.PopupMsg, "0");
     EXPECT_EQ(ini.CheckInterval, "5");
     // Two hosts and a trailing semicolon: two rows, each with the one port.

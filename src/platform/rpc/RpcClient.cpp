@@ -1,7 +1,13 @@
 #include "platform/rpc/RpcClient.h"
 
+#include "platform/rpc/ByteStream.h"
 #include "platform/rpc/SocketIo.h"
+#include "platform/rpc/TlsStream.h"
 #include "platform/rpc/WireFormat.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
 
 namespace vyk::rpc {
 
@@ -28,7 +34,35 @@ private:
     RpcClient& client_;
 };
 
-RpcClient::RpcClient(int fd, Options options) : options_(options), fd_(fd) {}
+namespace {
+
+// The channel for the handshake: TLS when the options trust a certificate; otherwise the plain
+// socket, which must not carry a secret beyond this machine unless the options allow that.
+std::unique_ptr<ByteStream> openStream(int fd, const std::string& host, int port, const std::string& secret,
+                                       const RpcClient::Options& options)
+{
+    if (!options.tlsTrustFile.empty()) {
+        std::shared_ptr<TlsContext> context;
+        try {
+            context = TlsContext::forClient(options.tlsTrustFile);
+        } catch (const std::runtime_error& e) {
+            throw DispatchError(e.what());
+        }
+        return connectTls(*context, fd, host, options.connectTimeoutMs);
+    }
+    if (!secret.empty() && !options.allowPlainSecret && !peerIsLoopback(fd))
+        throw DispatchError("Refusing to send the secret in clear text to application server " + host + ":"
+                            + std::to_string(port)
+                            + "; trust its TLS certificate, or allow plain connections explicitly");
+    return plainStream(fd);
+}
+
+}  // namespace
+
+RpcClient::RpcClient(int fd, std::unique_ptr<ByteStream> stream, Options options)
+    : options_(std::move(options)), fd_(fd), stream_(std::move(stream))
+{
+}
 
 RpcClient::~RpcClient() { close(); }
 
@@ -41,7 +75,14 @@ std::shared_ptr<RpcClient> RpcClient::connect(const std::string& host, int port,
                                               const Options& options)
 {
     const int fd = connectTcp(host, port, options.connectTimeoutMs);
-    std::shared_ptr<RpcClient> client(new RpcClient(fd, options));
+    std::unique_ptr<ByteStream> stream;
+    try {
+        stream = openStream(fd, host, port, secret, options);
+    } catch (...) {
+        closeSocket(fd);
+        throw;
+    }
+    std::shared_ptr<RpcClient> client(new RpcClient(fd, std::move(stream), options));
     Message hello;
     hello.type = MsgType::Hello;
     hello.version = kProtocolVersion;
@@ -91,7 +132,7 @@ std::string RpcClient::roundTrip(const std::string& frame, int replyTimeoutMs)
     std::lock_guard lock(mutex_);
     if (fd_ < 0)
         throw DispatchError("Not connected to the application server");
-    if (!sendAll(fd_, frame.data(), frame.size(), options_.connectTimeoutMs)) {
+    if (!stream_->sendAll(frame.data(), frame.size(), options_.connectTimeoutMs)) {
         closeLocked();
         throw DispatchError("Connection to the application server lost while sending");
     }
@@ -100,14 +141,14 @@ std::string RpcClient::roundTrip(const std::string& frame, int replyTimeoutMs)
     std::string body = std::move(spare_);
     body.clear();
     bool timedOut = false;
-    if (recvAll(fd_, header, sizeof header, replyTimeoutMs, &timedOut)) {
+    if (stream_->recvAll(header, sizeof header, replyTimeoutMs, &timedOut)) {
         const std::uint32_t length = frameBodyLength(header);
         if (length > options_.maxFrameBytes) {
             closeLocked();
             throw DispatchError("Reply of the application server is too large");
         }
         body.resize(length);
-        if (recvAll(fd_, body.data(), length, replyTimeoutMs, &timedOut))
+        if (stream_->recvAll(body.data(), length, replyTimeoutMs, &timedOut))
             return body;
     }
     closeLocked();
@@ -153,7 +194,7 @@ void RpcClient::release(std::uint64_t handle) noexcept
         request.handle = handle;
         const std::string frame = encodeFrame(request);
         std::lock_guard lock(mutex_);
-        if (fd_ >= 0 && !sendAll(fd_, frame.data(), frame.size(), options_.connectTimeoutMs))
+        if (fd_ >= 0 && !stream_->sendAll(frame.data(), frame.size(), options_.connectTimeoutMs))
             closeLocked();
     } catch (...) {
         // A proxy going away must never fail; the server frees the session when we disconnect.
@@ -168,6 +209,7 @@ void RpcClient::close() noexcept
 
 void RpcClient::closeLocked() noexcept
 {
+    stream_.reset();
     closeSocket(fd_);
     fd_ = -1;
 }
@@ -176,6 +218,25 @@ bool RpcClient::isConnected() const
 {
     std::lock_guard lock(mutex_);
     return fd_ >= 0;
+}
+
+namespace {
+
+bool isYes(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text == "1" || text == "y" || text == "yes" || text == "true";
+}
+
+}  // namespace
+
+RpcClient::Options withTlsEnvironment(RpcClient::Options options)
+{
+    if (const char* trustFile = std::getenv("VYK_APPSERVER_TRUST"); trustFile && *trustFile)
+        options.tlsTrustFile = trustFile;
+    if (const char* allow = std::getenv("VYK_APPSERVER_ALLOW_PLAIN"))
+        options.allowPlainSecret = isYes(allow);
+    return options;
 }
 
 RemoteDispatch::RemoteDispatch(std::shared_ptr<RpcClient> client, std::uint64_t handle, std::string className)

@@ -14,6 +14,7 @@
 
 namespace vyk::rpc {
 
+class ByteStream;
 struct Message;
 class HandleTable;
 
@@ -25,10 +26,16 @@ public:
         // Above the server's statement time limit, so that a slow statement reports its own error.
         int callTimeoutMs = 120000;
         std::size_t maxFrameBytes = std::size_t(1) << 30;
+        // A PEM file of trusted certificates. When set, the connection uses TLS and goes on only
+        // with a server whose certificate chains to one of them and names this host, if it names any.
+        std::string tlsTrustFile;
+        // Without TLS a secret goes only to a loopback peer, unless this allows it in clear text.
+        bool allowPlainSecret = false;
     };
 
-    // Connects, sends the protocol version and the secret; raises DispatchError with the
-    // server's message when it refuses.
+    // Connects (over TLS when options name a trust file), sends the protocol version and the
+    // secret; raises DispatchError with the server's message when it refuses, and before sending
+    // anything when the secret would travel in clear text beyond loopback.
     static std::shared_ptr<RpcClient> connect(const std::string& host, int port, const std::string& secret);
     static std::shared_ptr<RpcClient> connect(const std::string& host, int port, const std::string& secret,
                                               const Options& options);
@@ -50,7 +57,7 @@ public:
     bool isConnected() const;
 
 private:
-    RpcClient(int fd, Options options);
+    RpcClient(int fd, std::unique_ptr<ByteStream> stream, Options options);
     class Handles;
     // Numbers and sends a request, waits for its reply and decodes it outside the lock (decoding
     // may drop proxies, whose release sends). Raises DispatchError when the connection fails;
@@ -62,9 +69,14 @@ private:
     Options options_;
     mutable std::mutex mutex_;
     int fd_ = -1;
+    std::unique_ptr<ByteStream> stream_;  // plain or TLS, over fd_
     std::uint64_t nextId_ = 1;
     std::string spare_;  // a received frame's buffer, kept for the next reply
 };
+
+// The environment over the TLS settings of options: VYK_APPSERVER_TRUST names the trusted
+// certificate file, VYK_APPSERVER_ALLOW_PLAIN (1, y, yes or true) allows a secret in clear text.
+RpcClient::Options withTlsEnvironment(RpcClient::Options options);
 
 // A server object seen from the client: every member call goes over the connection.
 class RemoteDispatch : public Dispatch {

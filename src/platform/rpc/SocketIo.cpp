@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -17,8 +18,6 @@
 #include <unistd.h>
 
 namespace vyk::rpc {
-
-namespace {
 
 bool waitFor(int fd, short events, int timeoutMs)
 {
@@ -36,7 +35,6 @@ bool waitFor(int fd, short events, int timeoutMs)
     }
 }
 
-// Milliseconds left until deadline for poll(); -1 (no limit) when there is no time limit.
 int remainingMs(std::chrono::steady_clock::time_point deadline, int timeoutMs)
 {
     if (timeoutMs < 0)
@@ -44,6 +42,8 @@ int remainingMs(std::chrono::steady_clock::time_point deadline, int timeoutMs)
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     return static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count()));
 }
+
+namespace {
 
 int connectOne(const addrinfo* ai, int timeoutMs)
 {
@@ -135,6 +135,26 @@ bool recvAll(int fd, char* data, std::size_t size, int timeoutMs, bool* timedOut
         return false;
     }
     return true;
+}
+
+bool isLoopbackAddress(const sockaddr* address)
+{
+    if (address->sa_family == AF_INET)
+        return (ntohl(reinterpret_cast<const sockaddr_in*>(address)->sin_addr.s_addr) >> 24) == 127;
+    if (address->sa_family == AF_INET6) {
+        const in6_addr& a = reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr;
+        // ::1, or an IPv4 loopback address mapped into IPv6
+        return IN6_IS_ADDR_LOOPBACK(&a) || (IN6_IS_ADDR_V4MAPPED(&a) && a.s6_addr[12] == 127);
+    }
+    return false;
+}
+
+bool peerIsLoopback(int fd)
+{
+    sockaddr_storage peer{};
+    socklen_t length = sizeof peer;
+    return ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) == 0
+        && isLoopbackAddress(reinterpret_cast<const sockaddr*>(&peer));
 }
 
 void closeSocket(int fd) noexcept

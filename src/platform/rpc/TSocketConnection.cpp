@@ -33,7 +33,11 @@ void TSocketConnection::setConnected(bool on)
         throw DispatchError("Application server address is not set");
     if (serverName_.trimmed().isEmpty())
         throw DispatchError("Application server name is not set");
-    auto client = rpc::RpcClient::connect(address_.trimmed().toStdString(), port_, secret_);
+    rpc::RpcClient::Options options;
+    options.tlsTrustFile = tlsTrustFile_;
+    options.allowPlainSecret = allowPlainSecret_;
+    auto client =
+        rpc::RpcClient::connect(address_.trimmed().toStdString(), port_, secret_, rpc::withTlsEnvironment(options));
     server_ = client->createObject(serverName_.trimmed().toStdString());
     client_ = std::move(client);
 }

@@ -38,6 +38,11 @@ public:
     QString serverName() const { return serverName_; }
     void setServerName(const QString& name) { serverName_ = name; }
     void setSecret(std::string secret) { secret_ = std::move(secret); }
+    // TLS from the client profile: the PEM file of certificates to trust (empty: plain TCP), and
+    // whether a secret may go in clear text beyond loopback. The environment overrides both
+    // (rpc::withTlsEnvironment).
+    void setTlsTrustFile(std::string file) { tlsTrustFile_ = std::move(file); }
+    void setAllowPlainSecret(bool allow) { allowPlainSecret_ = allow; }
 
     // True while the socket is open. Setting it connects (creating the server object named by
     // ServerName) or disconnects; a failed connect raises DispatchError.
@@ -56,6 +61,8 @@ private:
     int port_ = 0;
     QString serverName_;
     std::string secret_;
+    std::string tlsTrustFile_;
+    bool allowPlainSecret_ = false;
     std::shared_ptr<rpc::RpcClient> client_;
     DispatchPtr server_;
 };
