@@ -213,19 +213,6 @@ namespace {
 
 class VyAppServerStopTest : public ::testing::TestWithParam<vyk::test::Backend> {};
 
-// A port announced on standard output, 0 when none came.
-int announcedPort(QProcess& server)
-{
-    QString seen;
-    while (server.waitForReadyRead(30000)) {
-        seen += QString::fromUtf8(server.readAllStandardOutput());
-        const qsizetype at = seen.indexOf(QStringLiteral("listening on 127.0.0.1:"));
-        if (at >= 0 && seen.indexOf('\n', at) > 0)
-            return seen.mid(at + 23, seen.indexOf('\n', at) - at - 23).toInt();
-    }
-    return 0;
-}
-
 }  // namespace
 
 // SIGTERM in the middle of a statement that would run for ever: the statement is stopped, the
@@ -240,7 +227,7 @@ TEST_P(VyAppServerStopTest, TerminateStopsARunningStatementAndExits)
     server.start(program(), {"--listen", "127.0.0.1:0", "--init-demo", QString::fromStdString(url), "--vouchers", "3",
                              "--lines", "2"});
     ASSERT_TRUE(server.waitForStarted());
-    const int port = announcedPort(server);
+    const int port = listeningPort(server);
     ASSERT_GT(port, 0) << server.readAllStandardError().toStdString();
 
     auto connection = rpc::RpcClient::connect("127.0.0.1", port, "");

@@ -221,6 +221,16 @@ void checkServerName(SSL* ssl, const std::string& host)
         throw DispatchError("The TLS certificate of application server " + host + " is made out for another host");
 }
 
+// Runs the TLS handshake within timeoutMs in all; false when it failed or the time ran out.
+bool handshake(SSL* ssl, int fd, int timeoutMs, bool* timedOut)
+{
+    const auto deadline = deadlineAfter(timeoutMs);
+    return progress(
+               ssl, fd, [ssl] { return SSL_do_handshake(ssl); },
+               [&] { return remainingMs(deadline, timeoutMs); }, timedOut)
+           > 0;
+}
+
 std::string handshakeFailure(SSL* ssl, bool timedOut, int timeoutMs)
 {
     if (timedOut)
@@ -262,13 +272,8 @@ std::unique_ptr<ByteStream> acceptTls(const TlsContext& context, int fd, int tim
 {
     SslPtr ssl = newSession(context, fd);
     SSL_set_accept_state(ssl.get());
-    const auto deadline = deadlineAfter(timeoutMs);
     bool timedOut = false;
-    SSL* session = ssl.get();
-    if (progress(
-            session, fd, [session] { return SSL_do_handshake(session); },
-            [&] { return remainingMs(deadline, timeoutMs); }, &timedOut)
-        > 0)
+    if (handshake(ssl.get(), fd, timeoutMs, &timedOut))
         return std::make_unique<TlsSession>(std::move(ssl), fd);
     const std::string why = timedOut ? "TLS handshake not completed in time" : sslReason("connection closed");
     if (reason)
@@ -282,16 +287,11 @@ std::unique_ptr<ByteStream> connectTls(const TlsContext& context, int fd, const 
     SSL_set_connect_state(ssl.get());
     if (!isIpAddress(host))
         SSL_set_tlsext_host_name(ssl.get(), host.c_str());  // lets a server with several names pick
-    const auto deadline = deadlineAfter(timeoutMs);
     bool timedOut = false;
-    SSL* session = ssl.get();
-    if (progress(
-            session, fd, [session] { return SSL_do_handshake(session); },
-            [&] { return remainingMs(deadline, timeoutMs); }, &timedOut)
-        <= 0)
+    if (!handshake(ssl.get(), fd, timeoutMs, &timedOut))
         throw DispatchError("TLS handshake with application server " + host + " failed: "
-                            + handshakeFailure(session, timedOut, timeoutMs));
-    checkServerName(session, host);
+                            + handshakeFailure(ssl.get(), timedOut, timeoutMs));
+    checkServerName(ssl.get(), host);
     return std::make_unique<TlsSession>(std::move(ssl), fd);
 }
 
