@@ -125,6 +125,17 @@ std::string AmountToChinese(std::string_view amount, const CapitalDigits& t) {
     return p.negative ? t[20] + r : r;
 }
 
+PrintHook PrintHookOf(int textType) {
+    switch (textType) {
+    case 1: return PrintHook::Date;
+    case 2: return PrintHook::Percent;
+    case 3: return PrintHook::Chinese;
+    case 4: return PrintHook::Asterisk;
+    case 5: return PrintHook::Dictionary;
+    default: return PrintHook::None;
+    }
+}
+
 std::string PrintedDate(std::string_view value, int dateKind, std::string_view dateSeparator) {
     const DateTime d = TransDateIn(value);
     if (d.days == 0) return std::string(value);

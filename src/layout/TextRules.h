@@ -45,6 +45,11 @@ std::string GroupToChinese(std::string_view fourDigits, const CapitalDigits& t);
 // number and for amounts of a million million (10^12) or more, which have no unit here.
 std::string AmountToChinese(std::string_view amount, const CapitalDigits& t);
 
+// The print hook a data-bound text control's text type binds. The asterisk hook belongs to the
+// voucher format form; every type without a hook prints its value unchanged.
+enum class PrintHook { None, Date, Percent, Chinese, Asterisk, Dictionary };
+PrintHook PrintHookOf(int textType);
+
 // The texts the print hooks print for a value. Each returns the value unchanged when it
 // cannot be read.
 std::string PrintedDate(std::string_view value, int dateKind, std::string_view dateSeparator);

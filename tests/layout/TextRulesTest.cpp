@@ -93,6 +93,21 @@ TEST(TextRulesAmount, WritesWithTheTextsTheFormSupplies) {
     EXPECT_THROW(CapitalDigits::fromLines(lines), std::invalid_argument);
 }
 
+TEST(TextRulesPrint, HookByTextType) {
+    const struct {
+        int type;
+        PrintHook hook;
+    } cases[] = {
+        {0, PrintHook::None},    {1, PrintHook::Date},       {2, PrintHook::Percent},
+        {3, PrintHook::Chinese}, {4, PrintHook::Asterisk},   {5, PrintHook::Dictionary},
+        {6, PrintHook::None},    {-1, PrintHook::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        EXPECT_EQ(PrintHookOf(c.type), c.hook);
+    }
+}
+
 TEST(TextRulesPrint, Percent) {
     const struct {
         const char* value;
