@@ -37,7 +37,7 @@ void fireMouse(const TMouseEvent& event, QObject* sender, const QMouseEvent* me)
 // Scroll areas receive their mouse events in their viewport; this passes them to the control.
 class ViewportMouse : public QObject {
 public:
-    ViewportMouse(QObject* parent, std::function<void(QEvent*)> handle)
+    ViewportMouse(QObject* parent, std::function<void(QMouseEvent*)> handle)
         : QObject(parent), handle_(std::move(handle))
     {
     }
@@ -49,7 +49,7 @@ protected:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
-            handle_(event);
+            handle_(static_cast<QMouseEvent*>(event));
             break;
         default:
             break;
@@ -58,7 +58,7 @@ protected:
     }
 
 private:
-    std::function<void(QEvent*)> handle_;
+    std::function<void(QMouseEvent*)> handle_;
 };
 
 // The published control that takes the keys of w's window: the innermost one holding the
@@ -69,6 +69,22 @@ const TControl* keyboardControl(const QWidget* w)
     const QWidget* window = w->window();
     const QWidget* focus = window->focusWidget();
     for (const QWidget* at = focus ? focus : window; at; at = at->parentWidget())
+        if (auto* c = dynamic_cast<const TControl*>(at))
+            return c;
+    return nullptr;
+}
+
+// The published control that takes a mouse press arriving at receiver at pos (receiver's
+// coordinates): the innermost one holding the widget under the mouse. A press that a widget
+// leaves unhandled travels on to its parents; only this control turns it into events. A scroll
+// area has already passed on what came up from its viewport, so it takes none of those again.
+const TControl* mouseControl(const QWidget* receiver, QPoint pos)
+{
+    const QWidget* under = receiver->childAt(pos);
+    if (auto* area = qobject_cast<const QAbstractScrollArea*>(receiver);
+        area && under && (under == area->viewport() || area->viewport()->isAncestorOf(under)))
+        return nullptr;
+    for (const QWidget* at = under ? under : receiver; at; at = at->parentWidget())
         if (auto* c = dynamic_cast<const TControl*>(at))
             return c;
     return nullptr;
@@ -98,8 +114,8 @@ void TControl::initControl()
     PublishEvent(QStringLiteral("OnMouseDown"), OnMouseDown);
     PublishEvent(QStringLiteral("OnMouseUp"), OnMouseUp);
     if (auto* area = qobject_cast<QAbstractScrollArea*>(w))
-        area->viewport()->installEventFilter(
-            new ViewportMouse(w, [this](QEvent* e) { dispatchVclEvent(e); }));
+        area->viewport()->installEventFilter(new ViewportMouse(
+            w, [this, area](QMouseEvent* e) { dispatchMouse(e, area->viewport()); }));
 }
 
 void TControl::SetBounds(int left, int top, int width, int height)
@@ -242,30 +258,43 @@ bool TControl::dispatchKey(QKeyEvent* event)
     return false;
 }
 
+void TControl::dispatchMouse(QMouseEvent* event, const QWidget* receiver)
+{
+    const Qt::MouseButton button = event->button();
+    if (event->type() == QEvent::MouseButtonRelease) {
+        // A release belongs to the control that took its press, wherever the mouse is now.
+        if (!heldButtons_.testFlag(button))
+            return;
+        heldButtons_.setFlag(button, false);
+        const bool click = pressed_ && button == Qt::LeftButton
+                           && widget()->rect().contains(event->position().toPoint());
+        pressed_ = false;
+        fireMouse(OnMouseUp, self(), event);
+        if (click && clickFromMouse())
+            OnClick(self());
+        return;
+    }
+    if (mouseControl(receiver, event->position().toPoint()) != this)
+        return;
+    heldButtons_.setFlag(button);
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        OnDblClick(self());
+        return;
+    }
+    pressed_ = button == Qt::LeftButton;
+    fireMouse(OnMouseDown, self(), event);
+}
+
 bool TControl::dispatchVclEvent(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
         return dispatchKey(static_cast<QKeyEvent*>(event));
-    case QEvent::MouseButtonPress: {
-        auto* me = static_cast<QMouseEvent*>(event);
-        pressed_ = me->button() == Qt::LeftButton;
-        fireMouse(OnMouseDown, self(), me);
-        break;
-    }
-    case QEvent::MouseButtonRelease: {
-        auto* me = static_cast<QMouseEvent*>(event);
-        const bool click = pressed_ && me->button() == Qt::LeftButton
-                           && widget()->rect().contains(me->position().toPoint());
-        pressed_ = false;
-        fireMouse(OnMouseUp, self(), me);
-        if (click && clickFromMouse())
-            OnClick(self());
-        break;
-    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
-        OnDblClick(self());
+        dispatchMouse(static_cast<QMouseEvent*>(event), widget());
         break;
     default:
         break;

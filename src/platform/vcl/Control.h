@@ -12,6 +12,7 @@
 #include <QWidget>
 
 class QKeyEvent;
+class QMouseEvent;
 
 class TControl : public TComponent {
 public:
@@ -82,6 +83,9 @@ protected:
 
 private:
     bool dispatchKey(QKeyEvent* event);
+    // Fires the mouse events of a press, release or double click that arrived at receiver (the
+    // control's widget or its viewport), when this control is the one under the mouse.
+    void dispatchMouse(QMouseEvent* event, const QWidget* receiver);
     void applyFont();
     void applyColor();
 
@@ -89,7 +93,8 @@ private:
     bool showHint_ = true;
     TColor color_;
     TFont* font_ = nullptr;
-    bool pressed_ = false;
+    bool pressed_ = false;          // a left press here arms a click
+    Qt::MouseButtons heldButtons_;  // buttons whose press or double click this control took
     bool replaying_ = false;
 };
 
