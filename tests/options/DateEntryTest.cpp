@@ -103,9 +103,13 @@ TEST(DateEntry, EmptyDateTakesTheDefaultOnlyWhenAsked) {
         EXPECT_EQ(entry.displayToDate(empty, true, "-1", newYearsEve), "20250101");  // tomorrow
     }
     EXPECT_EQ(entry.displayToDate("2024/05/07", true, "-1", newYearsEve), "20240507");
-    const QDate tomorrow = QDate::currentDate().addDays(1);
-    EXPECT_EQ(entry.displayToDate("", true, "-1"),
-              tomorrow.toString("yyyyMMdd").toStdString());
+    // Without a given day it uses the clock; read it on both sides so midnight cannot split them.
+    const QDate before = QDate::currentDate();
+    const std::string read = entry.displayToDate("", true, "-1");
+    const QDate after = QDate::currentDate();
+    EXPECT_TRUE(read == before.addDays(1).toString("yyyyMMdd").toStdString() ||
+                read == after.addDays(1).toString("yyyyMMdd").toStdString())
+        << read;
 }
 
 TEST(DateEntry, MonthToYYYYMMReadsTypedText) {
