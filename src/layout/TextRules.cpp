@@ -10,13 +10,6 @@
 namespace vyk {
 namespace {
 
-// Blanks and control characters at either end go, as the ERP's Trim takes them.
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-    return s;
-}
-
 bool allDigits(std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -37,7 +30,7 @@ struct AmountParts {
 
 AmountParts amountPartsOf(std::string_view amount) {
     std::string s;
-    for (const char c : trimmed(amount))
+    for (const char c : TrimBlanks(amount))
         if (c != ',') s += c;
     AmountParts p;
     std::string_view rest = s;
@@ -102,7 +95,7 @@ CapitalDigits CapitalDigits::fromLines(const std::vector<std::string>& lines) {
         throw std::invalid_argument("the capital digit list has " + std::to_string(lines.size()) +
                                     " lines, " + std::to_string(kCount) + " are needed");
     std::vector<std::string> texts(lines.begin(), lines.begin() + kCount);
-    texts[15] = std::string(trimmed(texts[15]));
+    texts[15] = std::string(TrimBlanks(texts[15]));
     return CapitalDigits(std::move(texts));
 }
 
@@ -164,7 +157,7 @@ std::string PrintedChinese(std::string_view value, const CapitalDigits& t) {
 
 // Codes are compared whole, entry by entry: a code must not be found inside a longer one.
 std::string PrintedDictionary(std::string_view value, std::string_view dictionary) {
-    const std::string key = std::string(trimmed(value)) + '\3';
+    const std::string key = std::string(TrimBlanks(value)) + '\3';
     std::string_view rest = dictionary;
     while (true) {
         const auto end = rest.find("||");

@@ -12,17 +12,10 @@ namespace {
 
 constexpr std::int64_t kRepublicOffset = 1911;
 
-// Trims characters up to and including the space from both ends.
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-    return s;
-}
-
 // A trimmed token of plain decimal digits; a sign, other characters or overflow give nothing,
 // so "-1" or "5x" never pass as a date part.
 std::optional<std::int64_t> readNumber(std::string_view token) {
-    token = trimmed(token);
+    token = TrimBlanks(token);
     if (token.empty() || token.front() < '0' || token.front() > '9') return std::nullopt;
     int value = 0;
     const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
@@ -95,8 +88,8 @@ std::string DateEntry::displayToDate(std::string_view text, bool useDefault,
 
 std::string DateEntry::displayToDate(std::string_view text, bool useDefault,
                                      std::string_view fallback, QDate today) const {
-    const std::string t(trimmed(text));
-    if (!t.empty() && t != trimmed(blankDate())) {
+    const std::string t(TrimBlanks(text));
+    if (!t.empty() && t != TrimBlanks(blankDate())) {
         std::string rest = t;
         const auto a = readNumber(CutToken(rest, separator_));
         const auto b = readNumber(CutToken(rest, separator_));
@@ -118,8 +111,8 @@ std::string DateEntry::displayToDate(std::string_view text, bool useDefault,
 }
 
 std::string DateEntry::monthToYYYYMM(std::string_view text) const {
-    const std::string t(trimmed(text));
-    if (t.empty() || t == trimmed(blankMonth())) return "";
+    const std::string t(TrimBlanks(text));
+    if (t.empty() || t == TrimBlanks(blankMonth())) return "";
     std::string rest = t;
     const auto a = readNumber(CutToken(rest, separator_));
     const auto b = readNumber(rest);

@@ -83,6 +83,12 @@ std::string normalisedFolder(std::string path) {
 
 }  // namespace
 
+std::string_view TrimBlanks(std::string_view s) {
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
+    return s;
+}
+
 std::string GetToken(std::string_view s, std::string_view sep, int n) {
     if (n <= 0 || s.empty()) return {};
     std::size_t start = 0;

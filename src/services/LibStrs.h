@@ -23,6 +23,8 @@ public:
 };
 
 // Tokens and plain strings.
+// The text without blanks and control characters at either end, as the ERP's Trim takes them.
+std::string_view TrimBlanks(std::string_view s);
 std::string GetToken(std::string_view s, std::string_view sep, int n);
 std::string CutToken(std::string& s, std::string_view sep);
 int NumToken(std::string_view s, std::string_view sep);

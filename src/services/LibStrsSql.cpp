@@ -11,12 +11,6 @@ namespace vyk {
 
 namespace {
 
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-    return s;
-}
-
 std::string upper(std::string_view s) {
     std::string out(s);
     for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -85,8 +79,8 @@ std::string rangeFragment(std::string_view field, std::string beginValue, std::s
                           int kind) {
     const bool literal = kind == 1;
     if (!literal) {
-        beginValue = trimmed(beginValue);
-        endValue = trimmed(endValue);
+        beginValue = TrimBlanks(beginValue);
+        endValue = TrimBlanks(endValue);
     }
     // Kinds 2 and 3 write numbers bare; anything else is quoted so that it cannot become SQL.
     auto q = [literal](const std::string& v) {

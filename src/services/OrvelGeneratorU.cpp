@@ -57,12 +57,6 @@ std::string className(const std::exception& e) {
     return status == 0 && name ? std::string(name.get()) : std::string(typeid(e).name());
 }
 
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-    return s;
-}
-
 void reportException(const std::exception& e) {
     WriteGeneratorAlert("讯息信息:");
     int count = 1;
@@ -118,11 +112,11 @@ bool WriteGeneratorAlert(std::string_view line) {
 
 void WriteExceptionReport(const std::exception* e, std::string_view data,
                           std::string_view programmerMsg) {
-    const std::string_view label = trimmed(data);
+    const std::string_view label = TrimBlanks(data);
     const std::string rule = "----------------------------------";
     WriteGeneratorAlert(rule + (label.empty() ? "" : " on " + std::string(data) + " ") + rule);
     if (e) reportException(*e);
-    if (!trimmed(programmerMsg).empty())
+    if (!TrimBlanks(programmerMsg).empty())
         WriteGeneratorAlert("Programer Message: " + std::string(programmerMsg));
 }
 
