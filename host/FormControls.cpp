@@ -1,0 +1,61 @@
+#include "FormControls.h"
+
+#include "platform/vcl/PropInfo.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
+namespace vyhost {
+
+namespace {
+
+QString qs(const std::string& text) { return QString::fromStdString(text); }
+
+std::string nameOf(const QObject& object) { return object.objectName().toStdString(); }
+
+void SendMouse(QWidget& widget, QEvent::Type type, const QPointF& local)
+{
+    QMouseEvent event(type, local, widget.mapToGlobal(local), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &event);
+}
+
+}  // namespace
+
+QObject& FindFormControl(QWidget& form, const std::string& name)
+{
+    const QString wanted = qs(name);
+    if (form.objectName().compare(wanted, Qt::CaseInsensitive) == 0)
+        return form;
+    for (QObject* child : form.findChildren<QObject*>()) {
+        if (child->objectName().compare(wanted, Qt::CaseInsensitive) == 0)
+            return *child;
+    }
+    throw FormControlError("the form has no control " + name);
+}
+
+void SetControlProperty(QObject& control, const std::string& property, const std::string& text)
+{
+    const TPropertyRef ref = FindPropertyPath(&control, qs(property));
+    if (!ref.isValid())
+        throw FormControlError(nameOf(control) + " has no property " + property);
+    if (!SetPropertyText(ref.object, ref.property, qs(text)))
+        throw FormControlError(nameOf(control) + "." + property + " does not take the value \"" + text + "\"");
+}
+
+void ClickControl(QObject& control)
+{
+    auto* widget = qobject_cast<QWidget*>(&control);
+    if (!widget)
+        throw FormControlError(nameOf(control) + " is no control that can be clicked");
+    if (!widget->isEnabled())
+        throw FormControlError(nameOf(control) + " is disabled");
+    if (widget->isHidden())
+        throw FormControlError(nameOf(control) + " is hidden");
+    const QPointF middle = QRectF(widget->rect()).center();
+    SendMouse(*widget, QEvent::MouseButtonPress, middle);
+    SendMouse(*widget, QEvent::MouseButtonRelease, middle);
+}
+
+}  // namespace vyhost

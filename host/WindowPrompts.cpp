@@ -1,0 +1,86 @@
+#include "WindowPrompts.h"
+
+#include "DatePickerDialog.h"
+#include "PickListDialog.h"
+
+#include "platform/vcl/Dialogs.h"
+#include "services/TolvaneINI.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace vyhost {
+
+namespace {
+
+QString qs(const std::string& text) { return QString::fromStdString(text); }
+
+std::optional<std::vector<std::size_t>> AskRows(const QString& title, const std::vector<QStringList>& rows, bool multi)
+{
+    TPickListDialog dialog(title, rows, multi);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.chosenRows();
+}
+
+}  // namespace
+
+std::string HelpPagePath(const std::string& helpFolder, const std::string& module, const std::string& topic)
+{
+    for (const char* extension : {".html", ".htm"}) {
+        const QString page = qs(helpFolder) + "/" + qs(module) + "/" + qs(topic) + extension;
+        if (QFileInfo(page).isFile())
+            return QFileInfo(page).absoluteFilePath().toStdString();
+    }
+    return {};
+}
+
+std::string ClientHelpFolder() { return vyk::TTolvaneIniC().ClientPath + "Help"; }
+
+TWindowPrompts::TWindowPrompts(std::string helpFolder) : helpFolder_(std::move(helpFolder)) {}
+
+std::optional<std::vector<std::size_t>> TWindowPrompts::PickRows(const TPickRequest& request)
+{
+    std::vector<QStringList> rows;
+    for (const vyk::Variant& row : request.rows) {
+        QStringList cells;
+        if (row.isArray()) {
+            for (const vyk::Variant& cell : row.array().elements())
+                cells << qs(vyk::VarToStr(cell));
+        } else {
+            cells << qs(vyk::VarToStr(row));
+        }
+        rows.push_back(cells);
+    }
+    return AskRows(qs(request.source + " " + request.key), rows, request.multi);
+}
+
+std::string TWindowPrompts::PickDate(const std::string& initial, bool republicYears)
+{
+    TDatePickerDialog dialog(QDate::fromString(qs(initial), "yyyyMMdd"), republicYears);
+    if (dialog.exec() != QDialog::Accepted)
+        return "";
+    return dialog.selectedDate().toString("yyyyMMdd").toStdString();
+}
+
+std::string TWindowPrompts::PickPhrase(const std::vector<std::string>& phrases)
+{
+    std::vector<QStringList> rows;
+    for (const std::string& phrase : phrases)
+        rows.push_back({qs(phrase)});
+    const auto chosen = AskRows(QObject::tr("Phrases"), rows, false);
+    return chosen && !chosen->empty() ? phrases.at(chosen->front()) : std::string();
+}
+
+void TWindowPrompts::ShowHelp(const std::string& module, const std::string& topic)
+{
+    const std::string page = HelpPagePath(helpFolder_, module, topic);
+    if (!page.empty() && QDesktopServices::openUrl(QUrl::fromLocalFile(qs(page))))
+        return;
+    MessageDlg(QObject::tr("Help topic %1 of module %2 (no help page in %3)")
+                   .arg(qs(topic), qs(module), qs(helpFolder_)),
+               TMsgDlgType::mtInformation, mbOK, QObject::tr("Help"));
+}
+
+}  // namespace vyhost
