@@ -3,6 +3,7 @@
 #include "DatePickerDialog.h"
 #include "PickListDialog.h"
 
+#include "platform/LegacyText.h"
 #include "platform/vcl/Dialogs.h"
 #include "services/TolvaneINI.h"
 
@@ -15,6 +16,15 @@ namespace vyhost {
 namespace {
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
+
+// A value as the list shows it; text still in legacy bytes is read in the system's code page.
+// Only the display is converted: the row handed back stays as the server sent it.
+QString CellText(const vyk::Variant& value)
+{
+    if (value.kind() == vyk::VarKind::Bytes)
+        return qs(vyk::decodeLegacy(value.asBytes().bytes, vyk::systemCodePage()));
+    return qs(vyk::VarToStr(value));
+}
 
 std::optional<std::vector<std::size_t>> AskRows(const QString& title, const std::vector<QStringList>& rows, bool multi)
 {
@@ -47,9 +57,9 @@ std::optional<std::vector<std::size_t>> TWindowPrompts::PickRows(const TPickRequ
         QStringList cells;
         if (row.isArray()) {
             for (const vyk::Variant& cell : row.array().elements())
-                cells << qs(vyk::VarToStr(cell));
+                cells << CellText(cell);
         } else {
-            cells << qs(vyk::VarToStr(row));
+            cells << CellText(row);
         }
         rows.push_back(cells);
     }

@@ -27,6 +27,8 @@ TTestHostForm::TTestHostForm()
       btnQuery(new TButton(nullptr, this)),
       lblNote(new TLabel(nullptr, this)),
       btnLocked(new TButton(nullptr, this)),
+      btnPick(new TButton(nullptr, this)),
+      btnDate(new TButton(nullptr, this)),
       MainMidas(new vyk::TSocketConnection(this)),
       cdsSlip(new vyk::TClientDataSet(this))
 {
@@ -41,6 +43,10 @@ TTestHostForm::TTestHostForm()
     btnLocked->setObjectName("btnLocked");
     btnLocked->SetEnabled(false);
     btnLocked->OnClick = [](QObject*) { Log("form btnLocked clicked"); };
+    btnPick->setObjectName("btnPick");
+    btnPick->OnClick = [this](QObject*) { btnPickClick(); };
+    btnDate->setObjectName("btnDate");
+    btnDate->OnClick = [this](QObject*) { btnDateClick(); };
     MainMidas->setLocalServer(std::make_shared<EchoDataModule>());
     cdsSlip->setObjectName("cdsSlip");
     cdsSlip->setRemoteServer(MainMidas);
@@ -57,4 +63,29 @@ void TTestHostForm::btnQueryClick()
         + vyk::QuotedSqlStr(edtTJ002->Text().toStdString()) + " AND TJ009 < " + std::to_string(edtTJ002->MaxLength())));
     cdsSlip->Open();
     Log("form rows " + std::to_string(cdsSlip->RecordCount()));
+}
+
+// The supplier pick list, single choice, as the option form asks for it; logs the codes picked
+// and the host's message for an empty answer.
+void TTestHostForm::btnPickClick()
+{
+    const vyk::DispatchPtr host = HostObject.toDispatch();
+    const vyk::Variant f2 = host->call("Com_F2Window");
+    const vyk::Variant rows = f2.toDispatch()->call(
+        "F2GetData", {vyk::VarArrayOf({"PURMA", "01", vyk::Variant(), false, "", DatabaseId, ContextId, 0, 1, false,
+                                       1, "", "", "", "", true, true, HostObject, UserId})});
+    if (!rows.isArray()) {
+        Log("form picked none: " + host->call("GetMessage", {"W", "000006"}).toString());
+        return;
+    }
+    std::string codes;
+    for (const vyk::Variant& row : rows.array().elements())
+        codes += " " + row[0].toString();
+    Log("form picked" + codes);
+}
+
+void TTestHostForm::btnDateClick()
+{
+    const vyk::Variant f2 = HostObject.toDispatch()->call("Com_F2Window");
+    Log("form date " + f2.toDispatch()->call("ShowInputDay", {vyk::VarArrayOf({true, "20240131", ContextId})}).debugString());
 }

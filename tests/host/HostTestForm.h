@@ -1,7 +1,8 @@
 #pragma once
 // The test option form with controls a script drives: an edit, a query button that sends a
-// statement built from the edit through the form's connection, a label that reports its click
-// and a disabled button. The application server is an in-process data module of the test.
+// statement built from the edit through the form's connection, a label that reports its click,
+// a disabled button, and buttons that ask the host for a supplier (the F2 pick list), a date and
+// a message. The application server is an in-process data module of the test.
 
 #include "TestOptionForm.h"
 
@@ -21,11 +22,15 @@ public:
 
 private:
     void btnQueryClick();
+    void btnPickClick();
+    void btnDateClick();
 
     TEdit* edtTJ002;
     TButton* btnQuery;
     TLabel* lblNote;
     TButton* btnLocked;
+    TButton* btnPick;
+    TButton* btnDate;
     vyk::TSocketConnection* MainMidas;
     vyk::TClientDataSet* cdsSlip;
 };

@@ -37,13 +37,13 @@ std::string Vyhost(const std::string& plugin) { return std::string("'") + VYHOST
 
 // Runs vyhost on the script, from a file or on standard input.
 HostRun RunVyhost(const std::string& plugin, const std::string& script, bool fromStdin,
-                  const std::string& options = "")
+                  const std::string& options = "", const std::string& environment = "")
 {
     const auto file = std::filesystem::temp_directory_path()
                       / ("vyhost-" + std::to_string(::getpid()) + "-"
                          + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
     std::ofstream(file) << script;
-    const HostRun run = RunCommand(Vyhost(plugin) + options + " --script " + (fromStdin ? "< '" : "'") + file.string()
+    const HostRun run = RunCommand(environment + Vyhost(plugin) + options + " --script " + (fromStdin ? "< '" : "'") + file.string()
                                    + "' 2>/dev/null");
     std::filesystem::remove(file);
     return run;
@@ -225,6 +225,58 @@ TEST(VyhostScript, ControlLinesThatCannotRunStopTheScript)
         EXPECT_EQ(run.output, c.output);
         EXPECT_EQ(run.status, 2);
     }
+}
+
+// The message follows the language of the client's user interface, which without a client
+// profile is the system's code page.
+TEST(VyhostScript, HostWindowsTakeTheScriptsAnswersFromTheDemoCompany)
+{
+    const std::string script = R"(Init DS DEMO ctx
+Click btnPick
+Answer 3
+Click btnPick
+Answer empty
+Click btnPick
+Click btnDate
+Answer "20250704"
+Click btnDate
+)";
+    const std::string expected = R"(notify 256
+form Init ["DS", "DEMO", "ctx", 0, ""]
+Init = 0
+form picked S0001
+Click = ok
+Answer = ok
+form picked S0003
+Click = ok
+Answer = ok
+form picked none: MESSAGE
+Click = ok
+form date "20240131"
+Click = ok
+Answer = ok
+form date "20250704"
+Click = ok
+form OnDestroy
+notify 304
+)";
+    const std::filesystem::path data = std::filesystem::temp_directory_path()
+                                       / ("vyhost-demo-" + std::to_string(::getpid()));
+    const struct {
+        const char* codePage;
+        const char* message;
+    } languages[] = {{"936", "没有符合条件的资料！"}, {"437", "No data match the conditions!"}};
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.codePage);
+        const HostRun run = RunVyhost(TARN52_HOST_FORM_PLUGIN, script, false, "",
+                                      "VYK_DB='sqlite:" + data.string() + "' VYK_REGISTRY=/nonexistent VYK_SYSCODEPAGE="
+                                          + language.codePage + " ");
+        std::string output = expected;
+        output.replace(output.find("MESSAGE"), 7, language.message);
+        EXPECT_EQ(run.output, output);
+        EXPECT_EQ(run.status, 0);
+    }
+    std::filesystem::remove_all(data);
 }
 
 TEST(VyhostGui, ModalFormIsShownThenFormAndControllerFreed)
