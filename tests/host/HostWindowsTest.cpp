@@ -6,6 +6,10 @@
 #include "PickListDialog.h"
 #include "WindowPrompts.h"
 
+#include "platform/Variant.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/VclTypes.h"
+
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QKeyEvent>
@@ -14,6 +18,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -186,6 +191,51 @@ TEST(VyhostDatePicker, RepublicYearsAreShownAndTheGregorianDateIsPicked)
     Key(Grid(cancelled), Qt::Key_Escape);
     EXPECT_EQ(cancelled.result(), QDialog::Rejected);
     EXPECT_EQ(TDatePickerDialog(QDate(), false).selectedDate(), QDate::currentDate());
+}
+
+// Presses the keys in the modal window that opens next, as the user facing it would.
+void AnswerNextWindow(std::vector<Qt::Key> keys)
+{
+    QTimer::singleShot(0, [keys] {
+        QWidget* window = QApplication::activeModalWidget();
+        ASSERT_NE(window, nullptr);
+        QWidget* target = window->focusWidget() ? window->focusWidget() : window;
+        if (auto* dates = qobject_cast<TDatePickerDialog*>(window))
+            target = Grid(*dates);
+        for (Qt::Key key : keys)
+            QTest::keyClick(target, key);
+    });
+}
+
+TEST(VyhostWindowPrompts, WindowsTurnTheUsersKeysIntoAnswers)
+{
+    vyhost::TWindowPrompts prompts("/nonexistent");
+    vyhost::TPickRequest request{"PURMA", "01", false,
+                                 {vyk::VarArrayOf({"S001", "东方机械"}), vyk::VarArrayOf({"S002", vyk::ByteString{"\xb6\xab"}})}};
+    AnswerNextWindow({Qt::Key_Down, Qt::Key_Return});
+    EXPECT_EQ(prompts.PickRows(request), (std::vector<std::size_t>{1}));
+    AnswerNextWindow({Qt::Key_Escape});
+    EXPECT_EQ(prompts.PickRows(request), std::nullopt);
+
+    AnswerNextWindow({Qt::Key_Right, Qt::Key_Return});
+    EXPECT_EQ(prompts.PickDate("20240229", true), "20240301");
+    AnswerNextWindow({Qt::Key_Escape});
+    EXPECT_EQ(prompts.PickDate("20240229", false), "");
+
+    AnswerNextWindow({Qt::Key_End, Qt::Key_Return});
+    EXPECT_EQ(prompts.PickPhrase({"品质不良", "规格不符"}), "规格不符");
+    AnswerNextWindow({Qt::Key_Escape});
+    EXPECT_EQ(prompts.PickPhrase({"品质不良"}), "");
+
+    // Without a local page the help names the topic.
+    QString shown;
+    const TMessageResponder previous = SetMessageResponder([&](const TMessageRequest& request) {
+        shown = request.text;
+        return mrOk;
+    });
+    prompts.ShowHelp("MOC", "12080000");
+    SetMessageResponder(previous);
+    EXPECT_EQ(shown, "Help topic 12080000 of module MOC (no help page in /nonexistent)");
 }
 
 TEST(VyhostHelp, HelpPagesAreFoundByModuleAndTopic)
