@@ -21,6 +21,23 @@ void SendMouse(QWidget& widget, QEvent::Type type, const QPointF& local)
     QApplication::sendEvent(&widget, &event);
 }
 
+// What the platform does with a user's press before delivering it: the control, or the nearest
+// parent that takes the focus by click, gets the focus, so the control left runs its exit
+// handling before the click is handled.
+void GiveFocusAsTheMouseDoes(QWidget& widget)
+{
+    // A press on a shown window makes it the active one first.
+    QWidget* window = widget.window();
+    if (window->isVisible() && !window->isActiveWindow())
+        QApplication::setActiveWindow(window);
+    for (QWidget* w = &widget; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        if (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus)) {
+            w->setFocus(Qt::MouseFocusReason);
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 QObject& FindFormControl(QWidget& form, const std::string& name)
@@ -54,6 +71,7 @@ void ClickControl(QObject& control)
     if (widget->isHidden())
         throw FormControlError(nameOf(control) + " is hidden");
     const QPointF middle = QRectF(widget->rect()).center();
+    GiveFocusAsTheMouseDoes(*widget);
     SendMouse(*widget, QEvent::MouseButtonPress, middle);
     SendMouse(*widget, QEvent::MouseButtonRelease, middle);
 }
