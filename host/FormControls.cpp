@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QStringList>
 #include <QWidget>
 
 namespace vyhost {
@@ -38,18 +39,31 @@ void GiveFocusAsTheMouseDoes(QWidget& widget)
     }
 }
 
+// The first object of that name inside `parent`, in creation order, ignoring case.
+QObject* FindChildByName(const QObject& parent, const QString& name)
+{
+    for (QObject* child : parent.findChildren<QObject*>()) {
+        if (child->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            return child;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 QObject& FindFormControl(QWidget& form, const std::string& name)
 {
-    const QString wanted = qs(name);
-    if (form.objectName().compare(wanted, Qt::CaseInsensitive) == 0)
-        return form;
-    for (QObject* child : form.findChildren<QObject*>()) {
-        if (child->objectName().compare(wanted, Qt::CaseInsensitive) == 0)
-            return *child;
+    const QStringList path = qs(name).split(QLatin1Char('.'));
+    QObject* found = &form;
+    for (int i = 0; i < path.size(); ++i) {
+        // The first name may be the form's own.
+        if (i == 0 && form.objectName().compare(path[0], Qt::CaseInsensitive) == 0)
+            continue;
+        found = path[i].isEmpty() ? nullptr : FindChildByName(*found, path[i]);
+        if (!found)
+            throw FormControlError("the form has no control " + name);
     }
-    throw FormControlError("the form has no control " + name);
+    return *found;
 }
 
 void SetControlProperty(QObject& control, const std::string& property, const std::string& text)

@@ -18,7 +18,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The form itself when `name` is its own name, else the first object of that name inside it.
+// The form itself when `name` is its own name, else the first object of that name inside it. A
+// dotted name reaches inside a container whose parts share names with another's
+// ("splTJ002.edBegin": the begin edit of that range panel).
 QObject& FindFormControl(QWidget& form, const std::string& name);
 // Sets the published property (a dotted path such as "Font.Name" reaches sub-objects) from its
 // text form, as PropInfo reads it ("True", "clRed", "csDropDownList", lines separated by CR LF).

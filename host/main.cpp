@@ -57,7 +57,8 @@ are skipped. Commands (the controller's operations, case-insensitive):
   SetControl NAME PROPERTY VALUE
                            sets a published property of the form's control NAME from VALUE's
                            text ("True", 12, clRed, "line 1\r\nline 2"); NAME and PROPERTY
-                           ignore case, PROPERTY may be a path (Font.Name)
+                           ignore case; NAME may name a part of a container
+                           (splTJ002.edBegin), PROPERTY a sub-object's property (Font.Name)
   Click NAME               the user clicks the control NAME (its OnClick runs)
   Answer VALUE             what the user answers in the next window the plug-in opens through
                            the host: a pick list takes N (row N, from 1), [N M ...] (rows of a

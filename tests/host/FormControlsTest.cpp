@@ -38,4 +38,37 @@ TEST(VyhostFormControls, ClickMovesTheFocusLikeTheMouseBeforeOnClick)
     EXPECT_THROW(vyhost::FindFormControl(form, "btnCancel"), vyhost::FormControlError);
 }
 
+TEST(VyhostFormControls, DottedNamesReachPartsThatShareTheirNames)
+{
+    TForm form;
+    form.setObjectName("frmTest");
+    for (const char* panel : {"splTJ001", "splTJ002"}) {
+        auto* container = new QWidget(&form);
+        container->setObjectName(panel);
+        (new TEdit(&form, container))->setObjectName("edBegin");
+    }
+    const struct {
+        const char* name;
+        const char* parent;  // null: the name is not found
+    } cases[] = {
+        {"edBegin", "splTJ001"},
+        {"splTJ002.edBegin", "splTJ002"},
+        {"SPLTJ002.EDBEGIN", "splTJ002"},
+        {"frmTest.splTJ002.edBegin", "splTJ002"},
+        {"splTJ003.edBegin", nullptr},
+        {"splTJ002.edFinal", nullptr},
+        {"splTJ002.", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.parent) {
+            EXPECT_THROW(vyhost::FindFormControl(form, c.name), vyhost::FormControlError);
+            continue;
+        }
+        QObject& edit = vyhost::FindFormControl(form, c.name);
+        EXPECT_EQ(edit.objectName(), "edBegin");
+        EXPECT_EQ(edit.parent()->objectName(), c.parent);
+    }
+}
+
 }  // namespace
