@@ -7,6 +7,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "services/TolvaneINI.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
@@ -26,9 +27,12 @@ QString CellText(const vyk::Variant& value)
     return qs(vyk::VarToStr(value));
 }
 
+// The windows open over the window the user works in (the option form that asked).
+QWidget* Owner() { return QApplication::activeWindow(); }
+
 std::optional<std::vector<std::size_t>> AskRows(const QString& title, const std::vector<QStringList>& rows, bool multi)
 {
-    TPickListDialog dialog(title, rows, multi);
+    TPickListDialog dialog(title, rows, multi, Owner());
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.chosenRows();
@@ -68,7 +72,7 @@ std::optional<std::vector<std::size_t>> TWindowPrompts::PickRows(const TPickRequ
 
 std::string TWindowPrompts::PickDate(const std::string& initial, bool republicYears)
 {
-    TDatePickerDialog dialog(QDate::fromString(qs(initial), "yyyyMMdd"), republicYears);
+    TDatePickerDialog dialog(QDate::fromString(qs(initial), "yyyyMMdd"), republicYears, Owner());
     if (dialog.exec() != QDialog::Accepted)
         return "";
     return dialog.selectedDate().toString("yyyyMMdd").toStdString();
@@ -90,7 +94,7 @@ void TWindowPrompts::ShowHelp(const std::string& module, const std::string& topi
         return;
     MessageDlg(QObject::tr("Help topic %1 of module %2 (no help page in %3)")
                    .arg(qs(topic), qs(module), qs(helpFolder_)),
-               TMsgDlgType::mtInformation, mbOK, QObject::tr("Help"));
+               TMsgDlgType::mtInformation, mbOK, QObject::tr("Help"), Owner());
 }
 
 }  // namespace vyhost
