@@ -91,15 +91,17 @@ TVykHostServices::TVykHostServices(DatabaseConfig config)
 TVykHostServices::~TVykHostServices() = default;
 
 // The template in the language of the client's user interface: English for code page 437 where
-// the table has it, else Chinese; "" for a message the table does not know.
+// the table has it, else Chinese; "" for a message the table does not know. Only the English
+// question reads MG004, so a Chinese client keeps working on a company made before it existed.
 Variant TVykHostServices::message(const std::string& type, const std::string& number, const std::string& uiCodePage)
 {
-    const auto rows = state_->database({}).rows("SELECT MG003, MG004 FROM $$ADMMG WHERE MG001 = ? AND MG002 = ?",
+    const bool english = uiCodePage == "437";
+    const auto rows = state_->database({}).rows(english ? "SELECT MG003, MG004 FROM $$ADMMG WHERE MG001 = ? AND MG002 = ?"
+                                                        : "SELECT MG003 FROM $$ADMMG WHERE MG001 = ? AND MG002 = ?",
                                                 {type, number});
     if (rows.empty())
         return "";
-    const Variant& english = rows[0][1];
-    return uiCodePage == "437" && !VarToStr(english).empty() ? english : rows[0][0];
+    return english && !VarToStr(rows[0][1]).empty() ? rows[0][1] : rows[0][0];
 }
 
 TVykCounter::TVykCounter(std::shared_ptr<HostState> state) : DispatchObject("TVykCounter"), state_(std::move(state))
