@@ -39,7 +39,8 @@ void GiveFocusAsTheMouseDoes(QWidget& widget)
     }
 }
 
-// The first object of that name inside `parent`, in creation order, ignoring case.
+// The first object of that name inside `parent` (depth first, children in the order they were
+// added), ignoring case.
 QObject* FindChildByName(const QObject& parent, const QString& name)
 {
     for (QObject* child : parent.findChildren<QObject*>()) {
