@@ -260,6 +260,61 @@ TEST(VRFormat, DesignedVisibilityIsKept)
     EXPECT_FALSE(pages[1].contains(QStringLiteral("二")));
 }
 
+// A layout's rule for a record without a line: the line is not printed and the footer block
+// grows by it, so the slip keeps the height of its blank area.
+class EmptyLineVoucherForm : public TestVoucherForm {
+protected:
+    void QRDetailBandBeforePrint(TQRBand* band, bool& printBand) override
+    {
+        if (QuickRep1->dataSet()->fieldText("LINE").empty()) {
+            printBand = false;
+            QRGroupFooter->setHeight(QRGroupFooter->height() + QRDetailBand->height());
+        }
+        TfrmVRFormat::QRDetailBandBeforePrint(band, printBand);
+    }
+};
+
+double TopOf(TQuickRep& report, const QString& text)
+{
+    for (const TPageItem& item : report.printer()->pageContent(1)->items)
+        if (item.text == text)
+            return item.rect.top();
+    return -1;
+}
+
+TEST(VRFormat, EmptyDetailKeepsTheBlankArea)
+{
+    TestVoucherForm withLine;
+    withLine.setHeights(100, 20, 40, 60);
+    withLine.run({"A"});
+
+    EmptyLineVoucherForm empty;
+    empty.setHeights(100, 20, 40, 60);
+    LoadRows(*empty.ClientDataSet1, {"K", "LINE", "AMT"}, {{"A", "", "0"}});
+    empty.BindReportData();
+    ASSERT_TRUE(empty.QuickRep1->generate()) << empty.QuickRep1->lastError().toStdString();
+
+    EXPECT_TRUE(empty.lines.empty());
+    EXPECT_EQ(Numbers(empty), (std::vector<std::string>{"1/1"}));
+    const double signOff = TopOf(*withLine.QuickRep1, QStringLiteral("签核栏1"));
+    ASSERT_GT(signOff, 0);
+    EXPECT_EQ(TopOf(*empty.QuickRep1, QStringLiteral("签核栏1")), signOff);
+    EXPECT_EQ(TopOf(*empty.QuickRep1, QStringLiteral("以下空白//")),
+              TopOf(*withLine.QuickRep1, QStringLiteral("以下空白//")) - 20);
+}
+
+// The voucher after an empty one starts its own page.
+TEST(VRFormat, VoucherAfterAnEmptyOneStartsAPage)
+{
+    EmptyLineVoucherForm f;
+    f.setHeights(100, 20, 40, 60);
+    LoadRows(*f.ClientDataSet1, {"K", "LINE", "AMT"}, {{"A", "", "0"}, {"B", "B1", "1"}});
+    f.BindReportData();
+    ASSERT_TRUE(f.QuickRep1->generate()) << f.QuickRep1->lastError().toStdString();
+    EXPECT_EQ(Numbers(f), (std::vector<std::string>{"1/1", "1/1"}));
+    EXPECT_EQ(f.lines, (std::vector<std::vector<std::string>>{{}, {"B1@0001"}}));
+}
+
 TEST(VRFormat, NoteAndSignInLinesReplaceTheCaptions)
 {
     TfrmVRFormat f;
