@@ -5,8 +5,8 @@
 // rules to the data texts by their text type; and gives the option form the operations of a
 // report run (bind, open data, generate through QuickRep1).
 
+#include "forms/VyForm.h"
 #include "layout/TextRules.h"
-#include "platform/vcl/Form.h"
 
 #include <memory>
 #include <QObject>
@@ -50,10 +50,9 @@ struct TFormatOwnerSettings {
     QStringList CompanyInfo;  // element 1 is the company name
     QString ProgramId, DatabaseId, ContextId, UserId;
     int SendType = 0;
-    QString ClientRoot;  // ends with "/"
 };
 
-class TfrmVRBaseFmt : public TForm {
+class TfrmVRBaseFmt : public TVyForm {
     Q_OBJECT
 
 public:
@@ -71,8 +70,10 @@ public:
     // Taken from the owner when the option form creates the format form.
     void SetOwnerSettings(const TFormatOwnerSettings& settings);
     const TFormatOwnerSettings& OwnerSettings() const { return owner_; }
-    // The converter of the display language and of printed texts; none converts nothing.
-    void SetCodeConverter(vyk::TCodeConverter* converter);
+
+    // Takes the display language and the printed-text conversion from the form's converter and
+    // the client root folder from the client configuration.
+    void FormCreate(QObject* Sender) override;
 
     // Virtual operations, in slot order.
     virtual void OnAsteriskPrint(TQRPrintable* control, QString& text);
@@ -107,11 +108,11 @@ public:
     void OnDictionaryPrint(TQRPrintable* control, QString& text);
     void OnBarCodeInvalidChar(TVyQRDBBarcode* barcode, QString& replacement);
 
-    // The text in the display language's conversion (unchanged without a converter).
+    // The text converted for display.
     QString ConvertForDisplay(const QString& text) const;
 
     // Fields.
-    QString ClientRoot() const { return owner_.ClientRoot; }
+    QString ClientRoot() const { return clientRoot_; }
     int DisplayLanguage() const { return displayLanguage_; }
     int ConvertPrintedTextSetting() const { return convertPrintedText_; }
     QString CurrentFormatName() const { return currentFormatName_; }
@@ -140,12 +141,11 @@ protected:
 
 private:
     void buildComponents();
-    void readConverterSettings();
     // Hooks every data text's text-type change to BindOnPrint and binds its present type.
     void hookTextTypes();
 
     TFormatOwnerSettings owner_;
-    vyk::TCodeConverter* converter_ = nullptr;
+    QString clientRoot_;
     std::unique_ptr<TClientDataSetAdapter> data1_, data2_;
     vyk::CapitalDigits digits_ = vyk::CapitalDigits::standard();
     int displayLanguage_ = 0;
