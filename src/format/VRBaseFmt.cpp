@@ -156,6 +156,21 @@ int TfrmVRBaseFmt::OpenReportData(const QString&)
     return 0;
 }
 
+int TfrmVRBaseFmt::FetchReportData(const QString& sql)
+{
+    try {
+        ClientDataSet1->Close();
+        ClientDataSet1->setCommandText(sql);
+        ClientDataSet1->Open();
+        if (ClientDataSet1->RecordCount() > 0)
+            return 1;
+        ClientDataSet1->Close();
+        return 0;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
 void TfrmVRBaseFmt::ConvertPrintedText(TQRPrintable*, QString& text)
 {
     if (convertPrintedText_ != 0)

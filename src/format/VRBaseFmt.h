@@ -134,6 +134,10 @@ public:
     const vyk::CapitalDigits& ChineseDigits() const { return digits_; }
 
 protected:
+    // What a layout's OpenReportData does: sends sql to ClientDataSet1's provider and opens the
+    // rows; 1 when there are records, 0 when there are none (the dataset is closed again), -1
+    // when anything failed.
+    int FetchReportData(const QString& sql);
     // Report events; an override calls the inherited handler first.
     virtual void QuickRep1BeforePrint(bool& printReport);
     virtual void QuickRep1StartPage();

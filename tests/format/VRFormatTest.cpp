@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <stdexcept>
 
 #include "FormatFixture.h"
 
@@ -8,6 +12,9 @@
 #include "engine/DataSetLike.h"
 #include "engine/VyQRDBText.h"
 #include "format/VRFormat.h"
+#include "platform/Dispatch.h"
+#include "platform/rpc/TSocketConnection.h"
+#include "server/object/ServerObjects.h"
 #include "services/LibStrs.h"
 
 namespace {
@@ -25,6 +32,7 @@ public:
     std::vector<Page> pages;
     std::vector<std::vector<std::string>> lines;  // per report page: LINE + "@" + lblSeq
     int signOffFetches = 0;
+    std::string lineField = "LINE";
     TVyQRDBText* txtLine;
     TVyQRDBText* txtAmount;
 
@@ -68,7 +76,7 @@ protected:
         const std::size_t page = static_cast<std::size_t>(QuickRep1->pageNumber());
         if (lines.size() < page)
             lines.resize(page);
-        lines[page - 1].push_back(QuickRep1->dataSet()->fieldText("LINE") + "@" + lblSeq->caption().toStdString());
+        lines[page - 1].push_back(QuickRep1->dataSet()->fieldText(lineField) + "@" + lblSeq->caption().toStdString());
     }
 
     void QRGroupFooterBeforePrint(TQRBand* band, bool& printBand) override
@@ -441,4 +449,94 @@ TEST(VRFormat, SkeletonBandsAndLinks)
     EXPECT_FALSE(f.lblPrintTime2->isEnabled());
     EXPECT_TRUE(f.lblCompany->font().bold());
     EXPECT_EQ(f.lblCompany->font().pointSize(), 18);
+}
+
+namespace {
+
+// A voucher layout over the demo company's inspection returns, one voucher per supplier and
+// return date, as the slip layouts read them.
+class DemoVoucherForm : public TestVoucherForm {
+public:
+    DemoVoucherForm()
+    {
+        QRGroup->setExpression(QStringLiteral("ClientDataSet1.TJ001+ClientDataSet1.TJ005"));
+        lineField = "TJ003";
+        txtLine->setDataField(QStringLiteral("TJ003"));
+        txtAmount->setDataField(QStringLiteral("TJ006"));
+    }
+    int OpenReportData(const QString& sql) override { return FetchReportData(sql); }
+};
+
+struct DemoServer {
+    QTemporaryDir folder;
+    vyk::TSocketConnection connection;
+
+    explicit DemoServer(int vouchers)
+    {
+        const std::string url = "sqlite:" + folder.path().toStdString();
+        if (vyk::server::initDemo(url, vouchers, 9) != 0)
+            throw std::runtime_error("demo company not created");
+        vyk::server::registerServerObjects({url, false, ""});
+        vyk::DispatchPtr module = vyk::CreateOleObject("TARN52S.TARN52RDM");
+        module->call("Connect", {vyk::VarArrayOf({"TARN52", "DS", vyk::server::kDemoCompany, "c", "MOCTJ"})});
+        connection.setLocalServer(module);
+    }
+};
+
+const QString kDemoSql = QStringLiteral(
+    "SELECT TJ001, TJ005, TJ002, TJ003, TJ004, TJ006 FROM $$MOCTJ ORDER BY TJ001, TJ005, TJ002, TJ003, TJ004");
+
+}  // namespace
+
+// Every return line of the demo company prints once, in order, and each voucher's pages count
+// 1..n with the same n on each of them.
+TEST(VRFormat, DemoCompanyPrintsEveryLineOnceWithinItsVoucherPages)
+{
+    DemoServer server(12);
+    DemoVoucherForm f;
+    f.setHeights(153, 47, 144, 119);
+    TFormatOwnerSettings settings;
+    settings.Connection = &server.connection;
+    f.SetOwnerSettings(settings);
+    f.BindReportData();
+    ASSERT_EQ(f.OpenReportData(kDemoSql), 1);
+    ASSERT_TRUE(f.QuickRep1->generate()) << f.QuickRep1->lastError().toStdString();
+
+    std::vector<std::string> expected;
+    TDataSetLike* data = f.QuickRep1->dataSet();
+    for (data->first(); !data->eof(); data->next())
+        expected.push_back(data->fieldText("TJ003"));
+    std::vector<std::string> printed;
+    std::size_t pageIndex = 0;
+    int pagesOfVoucher = 0;
+    for (const auto& page : f.lines) {
+        ASSERT_LT(pageIndex, f.pages.size());
+        const std::string& numbers = f.pages[pageIndex++].numbers;
+        const int page_ = std::stoi(numbers.substr(0, numbers.find('/')));
+        const int pages = std::stoi(numbers.substr(numbers.find('/') + 1));
+        if (page_ == 1)
+            pagesOfVoucher = pages;
+        EXPECT_EQ(pages, pagesOfVoucher) << numbers;
+        EXPECT_LE(page_, pages) << numbers;
+        EXPECT_LE(page.size(), 3u);
+        for (const std::string& line : page)
+            printed.push_back(line.substr(0, line.find('@')));
+    }
+    EXPECT_EQ(printed, expected);
+    EXPECT_TRUE(std::any_of(f.pages.begin(), f.pages.end(), [](const auto& p) { return p.numbers == "2/3"; }));
+}
+
+TEST(VRFormat, OpenReportDataAnswersDataNoDataOrFailure)
+{
+    DemoServer server(2);
+    DemoVoucherForm f;
+    TFormatOwnerSettings settings;
+    settings.Connection = &server.connection;
+    f.SetOwnerSettings(settings);
+    f.BindReportData();
+    EXPECT_EQ(f.OpenReportData(kDemoSql), 1);
+    EXPECT_EQ(f.OpenReportData(QStringLiteral("SELECT TJ001 FROM $$MOCTJ WHERE TJ001 = 'none'")), 0);
+    EXPECT_FALSE(f.ClientDataSet1->Active());
+    EXPECT_EQ(f.OpenReportData(QStringLiteral("SELECT NO_SUCH FROM $$MOCTJ")), -1);
+    EXPECT_GT(f.RunFreeSQL(QStringLiteral("SELECT TJ001 FROM $$MOCTJ")), 0);
 }
