@@ -323,6 +323,33 @@ TEST(VRFormat, VoucherAfterAnEmptyOneStartsAPage)
     EXPECT_EQ(f.lines, (std::vector<std::vector<std::string>>{{}, {"B1@0001"}}));
 }
 
+// A word-wrapped line that stretched takes its extra height out of the footer block, so the
+// sign-off band stays where it is.
+TEST(VRFormat, StretchedLineKeepsTheBlockHeight)
+{
+    // Only the blank-below marker in the footer, as the slips have it.
+    TestVoucherForm plain;
+    plain.setHeights(100, 20, 60, 60);
+    plain.txtAmount->setEnabled(false);
+    plain.run({"A", "A"});
+
+    TestVoucherForm stretched;
+    stretched.setHeights(100, 20, 60, 60);
+    stretched.txtAmount->setEnabled(false);
+    stretched.txtLine->setWidth(130);  // two lines: the stretch fits in the block
+    stretched.txtLine->setWordWrap(true);
+    stretched.txtLine->setAutoStretch(true);
+    LoadRows(*stretched.ClientDataSet1, {"K", "LINE", "AMT"},
+             {{"A", "A1 with a name long enough to wrap", "1"}, {"A", "A2", "1"}});
+    stretched.BindReportData();
+    ASSERT_TRUE(stretched.QuickRep1->generate()) << stretched.QuickRep1->lastError().toStdString();
+
+    const double signOff = TopOf(*plain.QuickRep1, QStringLiteral("签核栏1"));
+    ASSERT_GT(signOff, 0);
+    EXPECT_EQ(TopOf(*stretched.QuickRep1, QStringLiteral("签核栏1")), signOff);
+    EXPECT_EQ(Numbers(stretched), (std::vector<std::string>{"1/1"}));
+}
+
 TEST(VRFormat, NoteAndSignInLinesReplaceTheCaptions)
 {
     TfrmVRFormat f;
