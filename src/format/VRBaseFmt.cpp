@@ -13,7 +13,6 @@
 #include "platform/rpc/TSocketConnection.h"
 #include "platform/vcl/StdCtrls.h"
 #include "services/CodeConverter.h"
-#include "services/LibStrs.h"
 #include "services/TolvaneINI.h"
 
 #include <stdexcept>
@@ -338,23 +337,4 @@ void TfrmVRBaseFmt::QuickRep1BeforePrint(bool&)
 void TfrmVRBaseFmt::QuickRep1StartPage()
 {
     countPage();
-}
-
-QString TfrmVRBaseFmt::BackgroundPictureFile(const QString& clientRoot, int displayLanguage,
-                                             const QString& layoutClassName, int pageStyle)
-{
-    if (displayLanguage != 1 && displayLanguage != 2)
-        return {};
-    const std::string u = utf8(layoutClassName.toUpper());
-    const std::string report = vyk::GetToken(vyk::GetToken(u, "FMT", 1), "FRM", 2);
-    const char* style = pageStyle == TQuickRep::HalfPage ? "H" : pageStyle == TQuickRep::FullPage ? "F" : "";
-    const std::string rest = vyk::GetToken(u, "FMT", 2);
-    return clientRoot + QStringLiteral("C_DATA/") + (displayLanguage == 1 ? QStringLiteral("CHS_") : QStringLiteral("CHT_")) +
-           fromUtf8(report + style + rest) + QStringLiteral(".emf");
-}
-
-QString TfrmVRBaseFmt::BackgroundPictureFile() const
-{
-    return BackgroundPictureFile(clientRoot_, displayLanguage_, QString::fromLatin1(metaObject()->className()),
-                                 QuickRep1->pageStyle());
 }

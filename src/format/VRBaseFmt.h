@@ -131,13 +131,6 @@ public:
     void SetCancelRequested(bool on) { cancelRequested_ = on; }
     QString BackgroundPicturePath() const { return backgroundPicturePath_; }
     void SetBackgroundPicturePath(const QString& path) { backgroundPicturePath_ = path; }
-    // The report's background picture file for a Chinese display language (1 simplified, 2
-    // traditional): client root + "C_DATA/" + "CHS_"/"CHT_" + the report code between "FRM" and
-    // "FMT" of the layout class name + "H"/"F" for a half or full page style + what follows
-    // "FMT" + ".emf". Empty for other languages.
-    static QString BackgroundPictureFile(const QString& clientRoot, int displayLanguage,
-                                         const QString& layoutClassName, int pageStyle);
-    QString BackgroundPictureFile() const;
     const vyk::CapitalDigits& ChineseDigits() const { return digits_; }
 
 protected:

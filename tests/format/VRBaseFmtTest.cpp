@@ -247,27 +247,3 @@ TEST(VRBaseFmt, SimplifiedDisplayPrintsTextsAsStored)
     f.form.BindReportData();
     EXPECT_EQ(f.printed("检验退货").toStdString(), "检验退货");
 }
-
-TEST(VRBaseFmt, BackgroundPictureFileByLanguageLayoutAndPageStyle)
-{
-    const QString root = QStringLiteral("/opt/client/");
-    struct Case {
-        const char* name;
-        int language;
-        const char* className;
-        int pageStyle;
-        const char* expected;
-    } cases[] = {
-        {"main layout, half page", 1, "TfrmTarn52Fmt", TQuickRep::HalfPage, "/opt/client/C_DATA/CHS_TARN52H.emf"},
-        {"arrival layout, full page, traditional", 2, "TfrmTARN52FmtF_1", TQuickRep::FullPage,
-         "/opt/client/C_DATA/CHT_TARN52FF_1.emf"},
-        {"no page style", 1, "TfrmTarn52Fmt", TQuickRep::NoPageStyle, "/opt/client/C_DATA/CHS_TARN52.emf"},
-        {"English display has none", 0, "TfrmTarn52Fmt", TQuickRep::HalfPage, ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(TfrmVRBaseFmt::BackgroundPictureFile(root, c.language, QString::fromLatin1(c.className), c.pageStyle)
-                      .toStdString(),
-                  c.expected);
-    }
-}
