@@ -48,10 +48,6 @@ QString fromUtf8(const std::string& s)
 TfrmVRBaseFmt::TfrmVRBaseFmt(TComponent* owner, QWidget* parent) : TVyForm(owner, parent)
 {
     buildComponents();
-    std::vector<std::string> lines;
-    for (const QString& line : memoChCapital->Lines())
-        lines.push_back(utf8(line));
-    digits_ = vyk::CapitalDigits::fromLines(lines);
 }
 
 TfrmVRBaseFmt::~TfrmVRBaseFmt()
@@ -120,6 +116,11 @@ void TfrmVRBaseFmt::FormCreate(QObject* Sender)
     displayLanguage_ = ui == "936" ? 1 : ui == "950" ? 2 : 0;
     convertPrintedText_ = VyConverter()->UIChangeType();
     clientRoot_ = QString::fromStdString(vyk::TTolvaneIniC().ClientPath);
+    // After the base creation, so that the list's texts are those of the language files.
+    std::vector<std::string> lines;
+    for (const QString& line : memoChCapital->Lines())
+        lines.push_back(utf8(line));
+    digits_ = vyk::CapitalDigits::fromLines(lines);
 }
 
 void TfrmVRBaseFmt::OnAsteriskPrint(TQRPrintable*, QString&)

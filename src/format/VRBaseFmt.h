@@ -71,8 +71,9 @@ public:
     void SetOwnerSettings(const TFormatOwnerSettings& settings);
     const TFormatOwnerSettings& OwnerSettings() const { return owner_; }
 
-    // Takes the display language and the printed-text conversion from the form's converter and
-    // the client root folder from the client configuration.
+    // Takes the display language and the printed-text conversion from the form's converter, the
+    // client root folder from the client configuration and the capital digits from
+    // memoChCapital (the simplified texts until then).
     void FormCreate(QObject* Sender) override;
 
     // Virtual operations, in slot order.

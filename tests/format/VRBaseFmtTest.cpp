@@ -247,3 +247,18 @@ TEST(VRBaseFmt, SimplifiedDisplayPrintsTextsAsStored)
     f.form.BindReportData();
     EXPECT_EQ(f.printed("检验退货").toStdString(), "检验退货");
 }
+
+// The capital digits are the hidden list's lines as the creation step finds them, so a language
+// file that translates the list writes translated amounts.
+TEST(VRBaseFmt, CapitalDigitsComeFromTheHiddenListAtCreation)
+{
+    TestInstallation inst;
+    OneTextForm f;
+    QStringList lines = f.form.memoChCapital->Lines();
+    lines[2] = QStringLiteral("貳");
+    f.form.memoChCapital->SetLines(lines);
+    f.form.AfterConstruction();
+    f.text->setTextType(3);
+    f.form.BindReportData();
+    EXPECT_EQ(f.printed("2.2").toStdString(), "貳元貳角");
+}
