@@ -350,6 +350,27 @@ TEST(VRFormat, StretchedLineKeepsTheBlockHeight)
     EXPECT_EQ(Numbers(stretched), (std::vector<std::string>{"1/1"}));
 }
 
+// A stretched line can use up the block before the voucher's reckoned lines are printed: the
+// last line goes to a page the header did not count, the footer adds it to the voucher's pages
+// and marks the page as continued. No line is lost or printed twice.
+TEST(VRFormat, LinesPushedOverByAStretchedLineGetAPageOfTheirOwn)
+{
+    TestVoucherForm f;
+    f.setHeights(100, 20, 40, 60);
+    f.txtLine->setWidth(130);
+    f.txtLine->setWordWrap(true);
+    f.txtLine->setAutoStretch(true);
+    LoadRows(*f.ClientDataSet1, {"K", "LINE", "AMT"},
+             {{"A", "A1 with a name long enough to wrap", "1"}, {"A", "A2", "1"}, {"A", "A3", "1"}});
+    f.BindReportData();
+    ASSERT_TRUE(f.QuickRep1->generate()) << f.QuickRep1->lastError().toStdString();
+    EXPECT_EQ(Numbers(f), (std::vector<std::string>{"1/1", "2/2"}));
+    EXPECT_EQ(NextPageMarkers(f), (std::vector<bool>{true, false}));
+    ASSERT_EQ(f.lines.size(), 2u);
+    EXPECT_EQ(f.lines[0].size(), 2u);
+    EXPECT_EQ(f.lines[1], (std::vector<std::string>{"A3@0003"}));
+}
+
 TEST(VRFormat, NoteAndSignInLinesReplaceTheCaptions)
 {
     TfrmVRFormat f;
