@@ -150,6 +150,17 @@ TEST(VRFormat, PagesNumberedWithinEachVoucher)
     }
 }
 
+// A layout without a group expression prints all records as one voucher.
+TEST(VRFormat, WithoutAGroupExpressionTheRunIsOneVoucher)
+{
+    TestVoucherForm f;
+    f.QRGroup->setExpression(QString());
+    f.setHeights(100, 20, 40, 60);
+    f.run({"A", "A", "B", "B"});
+    EXPECT_EQ(Numbers(f), (std::vector<std::string>{"1/2", "2/2"}));
+    EXPECT_EQ(f.lines, (std::vector<std::vector<std::string>>{{"A1@0001", "A2@0002", "B3@0003"}, {"B4@0004"}}));
+}
+
 // The slip layout's heights on a Letter half page with 10 mm margins: the footer block reckons
 // four lines, but header, four lines and sign-off band do not fit in the half page. The page
 // holds three, and the voucher's page numbers say so.
