@@ -10,8 +10,8 @@
 
 namespace {
 
-const TSlipFrame ReceiptFrame{37.8, 37.8, 153, 47, 144};
-const TSlipFrame ArrivalFrame{37.8, 37.8, 154, 48, 528};
+const TSlipFrame ReceiptFrame{38, 38, 153, 47, 144};
+const TSlipFrame ArrivalFrame{38, 38, 154, 48, 528};
 
 QStringList textsOf(const TSlipDrawing& d)
 {
@@ -60,11 +60,11 @@ TEST(SlipDrawing, CarriesTheSlipsFixedTextsInReadingOrder)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(textsOf(c.drawing), header + c.headings);
         // Column headings sit in the header band, above the first line.
-        const double firstLine = 37.8 + c.headerHeight;
+        const double firstLine = 38 + c.headerHeight;
         for (const QString& h : c.headings) {
             const TDrawnText* t = find(c.drawing, h);
             EXPECT_LE(t->rect.bottom(), firstLine) << h.toStdString();
-            EXPECT_GT(t->rect.top(), 37.8 + 99) << h.toStdString();  // below the header fields
+            EXPECT_GT(t->rect.top(), 38 + 99) << h.toStdString();  // below the header fields
         }
         // No two texts share ink space.
         for (std::size_t i = 0; i < c.drawing.texts().size(); ++i)
@@ -113,7 +113,7 @@ TEST(SlipDrawing, PageNumberPunctuationLeavesTheNumbersRoom)
         c.drawing.draw(painter, QRectF(0, 0, 816, 1056));
         painter.end();
         const QRectF line = find(c.drawing, ":    /")->rect;
-        const double x0 = 37.8;
+        const double x0 = 38;
         EXPECT_TRUE(inkBetween(page, x0 + c.pageNoLeft - 10, x0 + c.pageNoLeft, line));
         EXPECT_FALSE(inkBetween(page, x0 + c.pageNoLeft, x0 + c.pageNoLeft + c.pageNoWidth, line));
         EXPECT_TRUE(inkBetween(page, x0 + c.pageNoLeft + c.pageNoWidth, x0 + c.totalLeft, line));
