@@ -188,3 +188,100 @@ TEST(SlipEmptyDetail, NextSlipStartsItsOwnPage)
     EXPECT_TRUE(second.contains(QStringLiteral("S2")));
     EXPECT_TRUE(second.contains(QStringLiteral("PS2-1")));
 }
+
+// The source slip prints as type-number-line: each hyphen shows only after a printed part.
+// Dates print in the option form's date kind and separator; an empty date stays empty.
+TEST(SlipFields, HyphensFollowTheSlipNumbersParts)
+{
+    struct Case {
+        const char* number;
+        const char* line;
+        const char* printed;  // hyphen 1, hyphen 2
+    };
+    const Case cases[] = {{"261201001", "0001", "--"}, {"", "0001", " -"}, {"261201001", "", "- "}, {"", "", "  "}};
+    std::vector<std::vector<std::string>> rows;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        auto row = receiptRow("S" + std::to_string(i + 1), "20261205", 1);
+        row[2] = cases[i].number;
+        row[3] = cases[i].line;
+        rows.push_back(row);
+    }
+    for (const bool arrival : {false, true}) {
+        SCOPED_TRACE(arrival ? "arrivals" : "receipts");
+        std::unique_ptr<TfrmVRFormat> form;
+        if (arrival)
+            form = std::make_unique<TfrmTARN52FmtF_1>();
+        else
+            form = std::make_unique<TfrmTarn52Fmt>();
+        // The arrival layout has no group expression: a new page per row shows each alone.
+        form->QRGroup->setExpression(QStringLiteral("ClientDataSet1.TJ001"));
+        const auto texts = run(*form, arrival ? kArrivalFields : kReceiptFields, rows);
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            SCOPED_TRACE(i);
+            QString hyphens;
+            for (int left : {499, 581}) {
+                QString shown = QStringLiteral(" ");
+                for (const PrintedText& t : TextsAtLeft(texts, left))
+                    if (t.page == static_cast<int>(i) + 1 && !t.text.isEmpty())
+                        shown = t.text;
+                hyphens += shown;
+            }
+            EXPECT_EQ(hyphens, QString::fromLatin1(cases[i].printed));
+        }
+    }
+}
+
+TEST(SlipFields, DatesPrintInTheOptionFormsDateKind)
+{
+    struct Case {
+        int kind;
+        const char* separator;
+        const char* value;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {1, "/", "20261205", "2026/12/05"},
+        {3, "-", "20261205", "05-12-2026"},
+        {1, "/", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + " " + c.value);
+        TfrmTarn52Fmt receipts;
+        TfrmTARN52FmtF_1 arrivals;
+        for (TfrmVRFormat* form : std::initializer_list<TfrmVRFormat*>{&receipts, &arrivals}) {
+            TFormatOwnerSettings owner;
+            owner.DateType = c.kind;
+            owner.DateFormat = QString::fromLatin1(c.separator);
+            form->SetOwnerSettings(owner);
+            auto row = receiptRow("S1", c.value, 1);
+            row[13] = c.value;  // the receipt or arrival date
+            const bool arrival = form == &arrivals;
+            const auto texts = run(*form, arrival ? kArrivalFields : kReceiptFields, {row});
+            // The return date in the header (59) and the receipt or arrival date in the line
+            // (472, below the source slip's type).
+            QStringList dates;
+            for (const PrintedText& t : TextsAtLeft(texts, 59))
+                if (t.rect.top() > 100)
+                    dates << t.text;
+            for (const PrintedText& t : TextsAtLeft(texts, 472))
+                if (t.text != QStringLiteral("5901") && t.text != QStringLiteral("尺寸超差"))
+                    dates << t.text;
+            EXPECT_EQ(dates, (QStringList{QString::fromLatin1(c.printed), QString::fromLatin1(c.printed)}));
+        }
+    }
+}
+
+// The receipt statement does not select the receipt date; the slip prints it empty and the
+// run goes on.
+TEST(SlipFields, AFieldTheStatementLacksPrintsEmpty)
+{
+    std::vector<std::string> fields = kReceiptFields;
+    auto row = receiptRow("S1", "20261205", 1);
+    const auto at = std::find(fields.begin(), fields.end(), std::string("TI018")) - fields.begin();
+    fields.erase(fields.begin() + at);
+    row.erase(row.begin() + at);
+    TfrmTarn52Fmt form;
+    const auto texts = run(form, fields, {row});
+    EXPECT_TRUE(textsOf(texts).contains(QStringLiteral("PS1-1")));
+    EXPECT_FALSE(textsOf(texts).contains(QStringLiteral("20261201")));
+}
