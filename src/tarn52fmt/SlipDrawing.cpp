@@ -1,5 +1,7 @@
 #include "tarn52fmt/SlipDrawing.h"
 
+#include <algorithm>
+
 #include <QPainter>
 #include <QPen>
 
@@ -79,11 +81,11 @@ TSlipDrawing slipDrawing(const TSlipFrame& f, const SlipKind& k)
     b.text(k.sourceDate, SourceLeft, head + SubRowTops[1], SourceWidth);
     b.text(QStringLiteral("备注"), SourceLeft, head + SubRowTops[2], SourceWidth);
 
-    // The table: a frame from the heading row to the end of the line block, a rule under the
+    // The table: a frame from the heading row to the end of the page's lines, a rule under the
     // headings, a light rule between lines, and the column separators.
     const int tableTop = head - 1;
     const int bodyTop = f.headerHeight;
-    const int tableBottom = f.headerHeight + f.footerHeight;
+    const int tableBottom = f.headerHeight + std::max(f.footerHeight, f.lines * f.detailHeight);
     b.line(TableLeft, tableTop, TableRight, tableTop);
     b.line(TableLeft, bodyTop, TableRight, bodyTop);
     for (int y = bodyTop + f.detailHeight; f.detailHeight > 0 && y + f.detailHeight <= tableBottom; y += f.detailHeight)

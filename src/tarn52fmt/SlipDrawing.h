@@ -40,6 +40,7 @@ struct TSlipFrame {
     int headerHeight = 0;
     int detailHeight = 0;
     int footerHeight = 0;  // the voucher footer's design height: the block the lines fill
+    int lines = 0;         // detail lines a page holds; they may reach below the footer's block
 };
 
 // Returns against receipts (half-page slips) and against arrivals (full-page slips).

@@ -1,5 +1,6 @@
 #include "tarn52fmt/SlipLayout.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -10,6 +11,7 @@
 #include "engine/TextControls.h"
 #include "engine/VyQRDBText.h"
 #include "format/VRFormat.h"
+#include "format/VoucherPaging.h"
 #include "layout/TextRules.h"
 #include "platform/rpc/TClientDataSet.h"
 #include "services/LibStrs.h"
@@ -20,7 +22,7 @@ namespace slip {
 namespace {
 
 constexpr int kParkedLeft = -4600;
-constexpr int kFieldHeight = 14;
+constexpr int kFieldHeight = 13;  // clear of the ruling between lines
 
 // The slips' data texts. The receipt statement does not select every field the receipt layout
 // shows (the receipt date TI018): such a field prints empty instead of failing the whole run.
@@ -44,6 +46,24 @@ int parkedCount(const TQRBand* band)
         if (const auto* text = qobject_cast<const TVyQRDBText*>(child); text && text->left() == kParkedLeft)
             ++n;
     return n;
+}
+
+// The detail lines the voucher form lets a page hold: the footer block's reckoning, capped by
+// the room between header and sign-off band on the report page.
+int linesOnAPage(const TfrmVRFormat& form)
+{
+    const TQuickRep& report = *form.QuickRep1;
+    const TPageDescription& page = report.page();
+    double area = TPageDescription::tenthsToDots(report.sheetLength());
+    if (report.pageStyle() == TQuickRep::HalfPage)
+        area /= 2;
+    area -= TPageDescription::tenthsToDots(page.stored(TPageDescription::TopMargin))
+            + TPageDescription::tenthsToDots(page.stored(TPageDescription::BottomMargin));
+    const double room = area - form.QRGroup->height() - form.GroupFooterChildBand->height();
+    const int footer = form.QRGroupFooter->height();
+    const int detail = form.QRDetailBand->height();
+    return std::min(vyk::TVoucherPaging::LinesPerPage(footer, detail),
+                    vyk::TVoucherPaging::LinesThatFit(room, footer, detail));
 }
 
 }  // namespace
@@ -101,7 +121,8 @@ void SetUpPage(TfrmVRFormat& form, int pageStyle, TSlipDrawing (*drawing)(const 
     // The engine places bands at the margins in whole dots; the drawing follows them.
     const TSlipFrame frame{double(TPageDescription::tenthsToDots(page.stored(TPageDescription::LeftMargin))),
                            double(TPageDescription::tenthsToDots(page.stored(TPageDescription::TopMargin))),
-                           form.QRGroup->height(), form.QRDetailBand->height(), form.QRGroupFooter->height()};
+                           form.QRGroup->height(), form.QRDetailBand->height(), form.QRGroupFooter->height(),
+                           linesOnAPage(form)};
     report.setPageBackground(std::make_shared<TSlipDrawing>(drawing(frame)));
 }
 

@@ -10,8 +10,8 @@
 
 namespace {
 
-const TSlipFrame ReceiptFrame{38, 38, 153, 47, 144};
-const TSlipFrame ArrivalFrame{38, 38, 154, 48, 528};
+const TSlipFrame ReceiptFrame{38, 38, 153, 47, 144, 3};
+const TSlipFrame ArrivalFrame{38, 38, 154, 48, 528, 12};
 
 QStringList textsOf(const TSlipDrawing& d)
 {
@@ -74,8 +74,8 @@ TEST(SlipDrawing, CarriesTheSlipsFixedTextsInReadingOrder)
     }
 }
 
-// The ruling closes the line block where the voucher footer's design height ends, and rules
-// between lines fall on detail line boundaries.
+// The ruling closes the table below the footer's block or below the lines a page holds, which
+// ever reaches further, and rules between lines fall on detail line boundaries.
 TEST(SlipDrawing, RulesTheLineBlockOfTheLayout)
 {
     for (const TSlipFrame& f : {ReceiptFrame, ArrivalFrame}) {
@@ -91,7 +91,7 @@ TEST(SlipDrawing, RulesTheLineBlockOfTheLayout)
                     << below;
             }
         }
-        EXPECT_DOUBLE_EQ(lowest, f.top + f.headerHeight + f.footerHeight);
+        EXPECT_DOUBLE_EQ(lowest, f.top + f.headerHeight + std::max(f.footerHeight, f.lines * f.detailHeight));
     }
 }
 

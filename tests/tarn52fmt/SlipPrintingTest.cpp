@@ -11,6 +11,7 @@
 #include "engine/Bands.h"
 #include "engine/TextControls.h"
 #include "engine/VyQRDBText.h"
+#include "tarn52fmt/SlipDrawing.h"
 #include "tarn52fmt/TARN52FmtF_1.h"
 #include "tarn52fmt/Tarn52Fmt.h"
 
@@ -284,4 +285,35 @@ TEST(SlipFields, AFieldTheStatementLacksPrintsEmpty)
     const auto texts = run(form, fields, {row});
     EXPECT_TRUE(textsOf(texts).contains(QStringLiteral("PS1-1")));
     EXPECT_FALSE(textsOf(texts).contains(QStringLiteral("20261201")));
+}
+
+// A page full of lines stays inside the ruled table of the background drawing.
+TEST(SlipDrawingOnThePage, AFullPageOfLinesStaysInsideTheRuling)
+{
+    struct Case {
+        const char* name;
+        bool arrival;
+        int lines;
+    };
+    for (const Case& c : {Case{"receipts", false, 3}, Case{"arrivals", true, 12}}) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<TfrmVRFormat> form;
+        if (c.arrival)
+            form = std::make_unique<TfrmTARN52FmtF_1>();
+        else
+            form = std::make_unique<TfrmTarn52Fmt>();
+        const auto texts = run(*form, c.arrival ? kArrivalFields : kReceiptFields, vouchers({c.lines}));
+        EXPECT_EQ(pageLabels(texts, form->lblPageNo->left(), form->lblTotalPage->left()),
+                  (std::vector<std::string>{"1/1"}));
+        const auto* drawing = dynamic_cast<const TSlipDrawing*>(form->QuickRep1->pageBackground().get());
+        ASSERT_NE(drawing, nullptr);
+        double tableBottom = 0;
+        for (const QLineF& l : drawing->lines())
+            tableBottom = std::max({tableBottom, l.y1(), l.y2()});
+        double lastLineBottom = 0;
+        for (const PrintedText& t : TextsAtLeft(texts, form->lblSeq->left()))
+            lastLineBottom = std::max(lastLineBottom, t.rect.top() - form->lblSeq->top() + form->QRDetailBand->height());
+        EXPECT_LE(lastLineBottom, tableBottom);
+        EXPECT_GT(lastLineBottom, tableBottom - form->QRDetailBand->height());  // the table ends with them
+    }
 }
