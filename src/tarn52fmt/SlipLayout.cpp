@@ -1,7 +1,6 @@
 #include "tarn52fmt/SlipLayout.h"
 
 #include <algorithm>
-#include <exception>
 #include <memory>
 
 #include "engine/Bands.h"
@@ -13,7 +12,6 @@
 #include "format/VRFormat.h"
 #include "format/VoucherPaging.h"
 #include "layout/TextRules.h"
-#include "platform/rpc/TClientDataSet.h"
 #include "services/LibStrs.h"
 #include "tarn52fmt/SlipDrawing.h"
 
@@ -124,21 +122,6 @@ void SetUpPage(TfrmVRFormat& form, int pageStyle, TSlipDrawing (*drawing)(const 
                            form.QRGroup->height(), form.QRDetailBand->height(), form.QRGroupFooter->height(),
                            linesOnAPage(form)};
     report.setPageBackground(std::make_shared<TSlipDrawing>(drawing(frame)));
-}
-
-int OpenSlipData(vyk::TClientDataSet& dataSet, const QString& sql)
-{
-    try {
-        dataSet.Close();
-        dataSet.setCommandText(sql);
-        dataSet.Open();
-        if (dataSet.RecordCount() > 0)
-            return 1;
-        dataSet.Close();
-        return 0;
-    } catch (const std::exception&) {
-        return -1;
-    }
 }
 
 QString PrintedSlipDate(const QString& text, const TfrmVRFormat& form)

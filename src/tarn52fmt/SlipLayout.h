@@ -1,6 +1,6 @@
 #pragma once
 // What the two slip layouts share: placing their data texts (shown and parked), the page set-up
-// with the background drawing, fetching the report data, and the rewrites of printed texts.
+// with the background drawing, and the rules of printed texts.
 
 #include <QString>
 
@@ -10,10 +10,6 @@ class TVyQRDBText;
 class TfrmVRFormat;
 struct TSlipFrame;
 class TSlipDrawing;
-
-namespace vyk {
-class TClientDataSet;
-}
 
 namespace slip {
 
@@ -32,10 +28,6 @@ TQRLabel* AddHyphen(TQRBand* band, const char* name, int left);
 // Letter portrait, 10 mm margins, zoom 100 %, the page style, and the background drawing made
 // for the form's margins and band heights.
 void SetUpPage(TfrmVRFormat& form, int pageStyle, TSlipDrawing (*drawing)(const TSlipFrame&));
-
-// Fetches sql into the dataset: 1 when it holds records, 0 when it is empty (it is closed
-// again), -1 when anything raised.
-int OpenSlipData(vyk::TClientDataSet& dataSet, const QString& sql);
 
 // A date field's text read as a date and written with the option form's date kind and
 // separator; an empty text stays empty.

@@ -90,7 +90,7 @@ void TfrmTARN52FmtF_1::buildDetail()
 
 int TfrmTARN52FmtF_1::OpenReportData(const QString& sql)
 {
-    return slip::OpenSlipData(*ClientDataSet1, sql);
+    return FetchReportData(sql);
 }
 
 void TfrmTARN52FmtF_1::QRDetailBandBeforePrint(TQRBand* band, bool& printBand)

@@ -83,7 +83,7 @@ void TfrmTarn52Fmt::buildSignOff()
 
 int TfrmTarn52Fmt::OpenReportData(const QString& sql)
 {
-    return slip::OpenSlipData(*ClientDataSet1, sql);
+    return FetchReportData(sql);
 }
 
 void TfrmTarn52Fmt::QRDetailBandBeforePrint(TQRBand* band, bool& printBand)
