@@ -95,10 +95,9 @@ int TfrmTARN52FmtF_1::OpenReportData(const QString& sql)
 
 void TfrmTARN52FmtF_1::QRDetailBandBeforePrint(TQRBand* band, bool& printBand)
 {
-    const bool noLine = slip::GrowFooterForEmptyLine(*this, QStringLiteral("CD001"));
-    TfrmVRFormat::QRDetailBandBeforePrint(band, printBand);
-    if (noLine)
+    if (slip::GrowFooterForEmptyLine(*this, QStringLiteral("CD001")))
         printBand = false;
+    TfrmVRFormat::QRDetailBandBeforePrint(band, printBand);
 }
 
 void TfrmTARN52FmtF_1::txtTJ003Print(TQRPrintable*, QString& text)

@@ -88,10 +88,9 @@ int TfrmTarn52Fmt::OpenReportData(const QString& sql)
 
 void TfrmTarn52Fmt::QRDetailBandBeforePrint(TQRBand* band, bool& printBand)
 {
-    const bool noLine = slip::GrowFooterForEmptyLine(*this, QStringLiteral("TI001"));
-    TfrmVRFormat::QRDetailBandBeforePrint(band, printBand);
-    if (noLine)
+    if (slip::GrowFooterForEmptyLine(*this, QStringLiteral("TI001")))
         printBand = false;
+    TfrmVRFormat::QRDetailBandBeforePrint(band, printBand);
 }
 
 void TfrmTarn52Fmt::txtTJ003Print(TQRPrintable*, QString& text)
