@@ -235,8 +235,13 @@ QString TfrmVRBaseFmt::ExtendSQL(const QString& sql)
     return sql;
 }
 
+// Only the full edition rewrites data texts as they print; the other editions print the values
+// unchanged, totals included.
 void TfrmVRBaseFmt::BindOnPrint(TVyQRDBText* control)
 {
+#ifndef TARN52_EDITION_FULL
+    Q_UNUSED(control);
+#else
     using vyk::PrintHook;
     switch (vyk::PrintHookOf(control->textType())) {
     case PrintHook::Date:
@@ -258,6 +263,7 @@ void TfrmVRBaseFmt::BindOnPrint(TVyQRDBText* control)
         control->onPrint = nullptr;
         break;
     }
+#endif
 }
 
 void TfrmVRBaseFmt::DisableAddedControls()
