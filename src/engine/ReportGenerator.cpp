@@ -264,6 +264,7 @@ void TReportGenerator::startPage()
         sheetOpen_ = true;
     }
     space_ = TPageSpace(topDots_, map_.pageLength() - bottomDots_);
+    emitBackground();
     detailsOnPage_ = 0;
     offeredOnPage_ = 0;
     flowOnPage_ = false;
@@ -281,6 +282,18 @@ void TReportGenerator::startPage()
     printBand(report_.pageStartBand_, Mode::Fixed);
     for (TQRBand* b : columnHeaders_)
         printBand(b, Mode::Fixed);
+}
+
+// The background goes first, so that every band of the page draws over it.
+void TReportGenerator::emitBackground()
+{
+    if (!report_.pageBackground_)
+        return;
+    TPageItem item;
+    item.kind = TPageItem::Background;
+    item.rect = QRectF(0, map_.offsetOf(report_.pageNumber_), sheet_.widthDots, map_.pageLength());
+    item.graphics().drawing = report_.pageBackground_;
+    sheet_.items.push_back(std::move(item));
 }
 
 void TReportGenerator::endPage(bool last)

@@ -50,6 +50,7 @@ private:
     void closeGroups(int from);
     DetailResult printDetail();
     void startPage();
+    void emitBackground();
     void endPage(bool last);
     void newPage(bool recordPending);
     void flushSheet();
