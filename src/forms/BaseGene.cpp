@@ -474,11 +474,13 @@ QString TfrmBaseGene::readProgramCode() const
     return code.size() >= 6 ? code : base.left(6);
 }
 
+// The program table keys programs by their upper-case code (the original's database compared
+// codes without regard to case; ours does not).
 void TfrmBaseGene::titleFromProgramTable(const QString& code)
 {
     Variant row;
     if (!ValidatorQuery(QStringLiteral("ADMMB"), QStringLiteral("01"), false, row,
-                        VarArrayOf({code.toStdString()}))
+                        VarArrayOf({code.toUpper().toStdString()}))
         || !row.isArray()) {
         FormTitle = code;
         WantLog = false;
