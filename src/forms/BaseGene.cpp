@@ -225,7 +225,12 @@ void TfrmBaseGene::wireHandlers()
     OnClose = [this](QObject* s) { FormClose(s); };
     btnOk->OnClick = [this](QObject* s) { btnOkClick(s); };
     btnCancel->OnClick = [this](QObject* s) { btnCancelClick(s); };
-    pgOption->OnChange = [this](QObject* s) { pgOptionChange(s); };
+    // The control layer's sheets do not fire OnShow, so the page change shows the system page.
+    pgOption->OnChange = [this](QObject* s) {
+        if (pgOption->ActivePage() == tsOption2)
+            tsOption2Show(tsOption2);
+        pgOptionChange(s);
+    };
     pgOption->OnChanging = [this](QObject* s, bool& allow) { pgOptionChanging(s, allow); };
     tsOption2->OnShow = [this](QObject* s) { tsOption2Show(s); };
 }
