@@ -100,6 +100,9 @@ void TfrmBaseGene::createComponents()
     createOptionPages();
     createButtons();
     MainMidas = named(new vyk::TSocketConnection(this), "MainMidas");
+    // Without a server list in the client profile the application server is this machine's.
+    MainMidas->setAddress(QStringLiteral("127.0.0.1"));
+    MainMidas->setPort(211);
     ClientDataSet1 = named(new vyk::TClientDataSet(this), "ClientDataSet1");
     ClientDataSet1->setProviderName(QStringLiteral("pvdConSave"));
     ClientDataSet1->setRemoteServer(MainMidas);
