@@ -494,7 +494,7 @@ void TfrmBaseGene::titleFromProgramTable(const QString& code)
         WantLog = false;
         return;
     }
-    const bool english = row.array().count() > 8 && UICodePage() == QLatin1String("437");
+    const bool english = row.array().count() > 7 && UICodePage() == QLatin1String("437");
     FormTitle = Text(ElementOr(row, english ? 7 : 0));
     WantLog = Text(ElementOr(row, 4)) == QLatin1String("Y");
 }

@@ -89,6 +89,16 @@ TEST_F(FormFixture, InitTakesTheHostParametersAndConnects)
     EXPECT_FALSE(f->Init(VarArrayOf({"DS", "DEMO", "ctx1", 0, "options"})));  // only once
 }
 
+TEST_F(FormFixture, EnglishInterfaceTakesTheEnglishProgramName)
+{
+    TestInstallation english(QStringLiteral("437"));
+    host->tables["ADMMB"] = {VarArrayOf({"检验退货单", "x", "x", "x", "N", "x", "x", "Inspection return"})};
+    TfrmProbeReport* f = initForm();
+    ASSERT_TRUE(initResult);
+    EXPECT_EQ(f->FormTitle, QStringLiteral("Inspection return"));
+    EXPECT_FALSE(f->WantLog);
+}
+
 TEST_F(FormFixture, InitFailuresAreRecordedAsCodes)
 {
     struct Case {
