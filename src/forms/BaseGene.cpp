@@ -36,6 +36,7 @@ using namespace basegene;
 namespace {
 
 constexpr int kPanelHeight = 41;
+constexpr int kHintHidePause = 500000;  // milliseconds
 const QString kTestParams[] = {QStringLiteral("796"), QStringLiteral("SDTest60"),
                                QStringLiteral("SDTest60")};
 
@@ -243,6 +244,9 @@ void TfrmBaseGene::wireHandlers()
 void TfrmBaseGene::FormCreate(QObject* Sender)
 {
     TVyForm::FormCreate(Sender);
+    // Hints stay up while the user reads them (the original set the application's pause).
+    for (QWidget* w : findChildren<QWidget*>())
+        w->setToolTipDuration(kHintHidePause);
     VersionText = QStringLiteral("870401-0.00.00");
     OnDateFieldEnter.setMethod(TNotifyEvent::method([this](QObject* s) { dateFieldEnter(s); }, this));
     OnDateFieldExit.setMethod(TNotifyEvent::method([this](QObject* s) { dateFieldExit(s); }, this));

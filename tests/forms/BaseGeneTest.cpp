@@ -57,6 +57,7 @@ TEST_F(FormFixture, ResourceOfTheGenericForm)
     f->N9->trigger();
     EXPECT_FALSE(f->N7->isChecked());  // the view items are radio items
     EXPECT_EQ(f->VersionText, QStringLiteral("870401-0.00.00"));
+    EXPECT_EQ(f->edPrintDate->toolTipDuration(), 500000);
     for (const char* name : {"pnlCondition", "ToolBar1", "lstCondition", "Splitter1", "Panel1", "ImageList1",
                              "ImageList2", "muOperation", "N2", "N3", "N8", "N10"})
         EXPECT_NE(f->FindComponent(QString::fromLatin1(name)), nullptr) << name;
@@ -97,6 +98,17 @@ TEST_F(FormFixture, EnglishInterfaceTakesTheEnglishProgramName)
     ASSERT_TRUE(initResult);
     EXPECT_EQ(f->FormTitle, QStringLiteral("Inspection return"));
     EXPECT_FALSE(f->WantLog);
+}
+
+TEST_F(FormFixture, WithoutAClientProfileTheSocketKeepsItsDesignValues)
+{
+    setenv("VYK_REGISTRY", "/nonexistent/registry.ini", 1);
+    TfrmProbeReport* f = initForm();
+    EXPECT_TRUE(initResult) << f->MessageTexts.toStdString();
+    EXPECT_EQ(f->MainMidas->address(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(f->MainMidas->port(), 211);
+    EXPECT_EQ(f->MainMidas->serverName(), QString::fromLatin1(kProbeServerName));  // configured all the same
+    EXPECT_TRUE(f->LocalServer);
 }
 
 TEST_F(FormFixture, InitFailuresAreRecordedAsCodes)
