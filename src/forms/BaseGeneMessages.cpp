@@ -126,6 +126,9 @@ int TfrmBaseGene::showCodedDialog(const QString& Type, const QString& Text, int 
         return 0;
     request.caption = Caption();
     request.text = Text;
+    QFont dialogFont = font();
+    vyk::TCodeConverter::SetUIFont(VyConverter()->UIChangeType(), dialogFont);
+    request.font = dialogFont;
     if (UICodePage() != QLatin1String("437"))
         for (const auto& [button, name] : kButtonNames)
             if (request.buttons & button)

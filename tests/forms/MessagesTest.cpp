@@ -72,6 +72,8 @@ TEST_F(FormFixture, ButtonsGetTraditionalCaptionsOutsideTheEnglishInterface)
     EXPECT_EQ(captions.value(mbNo), QStringLiteral("否(&N)"));
     EXPECT_EQ(captions.value(mbCancel), QStringLiteral("取消"));
     EXPECT_EQ(captions.size(), 3);
+    ASSERT_TRUE(dialogs.at(0).font.has_value());
+    EXPECT_EQ(dialogs.at(0).font->family(), QStringLiteral("SimSun"));  // the converter's interface font
 }
 
 TEST(FormMessages, EnglishInterfaceKeepsTheStandardButtonCaptions)
