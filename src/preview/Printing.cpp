@@ -49,12 +49,11 @@ TPrinterSetupResponder SetPrinterSetupResponder(TPrinterSetupResponder responder
     return std::exchange(setupResponder(), std::move(responder));
 }
 
-bool PrintWithSetup(TQRPrinter& store, QWidget* parent)
+bool ChoosePrinter(TQRPrinter& store, QWidget* parent)
 {
     if (reportNoPrinter(parent))
         return false;
-    const bool chosen = setupResponder() ? setupResponder()(store) : TQRPrinterSetup::exec(store, parent);
-    return chosen && printOn(store, parent);
+    return setupResponder() ? setupResponder()(store) : TQRPrinterSetup::exec(store, parent);
 }
 
 bool PrintOnStorePrinter(TQRPrinter& store, QWidget* parent)

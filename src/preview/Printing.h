@@ -19,11 +19,13 @@ inline constexpr const char16_t* kNoPrinterMessage = u"系统中没有安装打�
 using TPrinterSetupResponder = std::function<bool(TQRPrinter& store)>;
 TPrinterSetupResponder SetPrinterSetupResponder(TPrinterSetupResponder responder);
 
-// The printer set-up dialog, then the stored pages on the chosen printer. With no printer
-// installed, or when printing fails, an error box says so. False when nothing was printed.
-bool PrintWithSetup(TQRPrinter& store, QWidget* parent = nullptr);
+// The printer set-up dialog preset to the store's printer index; true when a printer was
+// chosen. With no printer installed an error box says so instead and the answer is false.
+bool ChoosePrinter(TQRPrinter& store, QWidget* parent = nullptr);
 
 // The stored pages on the store's printer (the default one for index -1), without a dialog.
+// With no printer installed, or when printing fails, an error box says so and the answer is
+// false.
 bool PrintOnStorePrinter(TQRPrinter& store, QWidget* parent = nullptr);
 
 }  // namespace vyk

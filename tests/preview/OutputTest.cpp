@@ -69,7 +69,7 @@ TEST(Printing, WithoutAPrinterAClearMessageAndNoDialog)
     });
     TQRPrinter store;
     store.addPage(TPageContent{816, 1056, {}});
-    EXPECT_FALSE(vyk::PrintWithSetup(store));
+    EXPECT_FALSE(vyk::ChoosePrinter(store));
     EXPECT_FALSE(vyk::PrintOnStorePrinter(store));
     SetMessageResponder(previousMessages);
     vyk::SetPrinterSetupResponder(previousSetup);
