@@ -17,8 +17,6 @@ QString SeriesFileName(const QString& base, int i, int count)
 
 bool ConvertAllPages(const TPictureSeries& series, const QString& base, int kind)
 {
-    bool unused = false;
-    bool& cancelled = series.cancelRequested ? *series.cancelRequested : unused;
     const bool wasEnabled = series.form && series.form->isEnabled();
     if (series.form)
         series.form->setEnabled(false);
@@ -26,8 +24,8 @@ bool ConvertAllPages(const TPictureSeries& series, const QString& base, int kind
         if (series.form)
             series.form->setEnabled(wasEnabled);
     });
-    cancelled = false;
-    TfrmVRConvPic dialog(cancelled);
+    series.setCancelRequested(false);
+    TfrmVRConvPic dialog([&series] { series.setCancelRequested(true); });
     dialog.Start(series.pageCounter);
     dialog.Show();
     bool ok = false;
@@ -37,7 +35,7 @@ bool ConvertAllPages(const TPictureSeries& series, const QString& base, int kind
         if (!ok)
             break;
         QCoreApplication::processEvents();
-        if (cancelled) {
+        if (series.cancelRequested()) {
             // Part of the series is written; the caller must not take it for the whole.
             ok = false;
             break;

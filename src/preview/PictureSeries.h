@@ -17,9 +17,11 @@ using TRenderPicture = std::function<bool(const QString& file, int kind, int n)>
 QString SeriesFileName(const QString& base, int i, int count);
 
 struct TPictureSeries {
-    QWidget* form = nullptr;           // disabled while the series runs (may be null)
-    bool* cancelRequested = nullptr;   // the format form's flag, set by the dialog's Cancel
-    int pageCounter = 0;               // pictures of the report
+    QWidget* form = nullptr;  // disabled while the series runs (may be null)
+    // The format form's cancel flag: cleared when the series starts, set by the dialog's Cancel.
+    std::function<bool()> cancelRequested;
+    std::function<void(bool)> setCancelRequested;
+    int pageCounter = 0;  // pictures of the report
     TRenderPicture render;
 };
 

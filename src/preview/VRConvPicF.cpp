@@ -4,9 +4,10 @@
 #include "platform/vcl/StdCtrls.h"
 
 #include <algorithm>
+#include <utility>
 
-TfrmVRConvPic::TfrmVRConvPic(bool& cancelRequested, TComponent* owner, QWidget* parent)
-    : TForm(owner, parent), cancelRequested_(cancelRequested)
+TfrmVRConvPic::TfrmVRConvPic(std::function<void()> requestCancel, TComponent* owner, QWidget* parent)
+    : TForm(owner, parent), requestCancel_(std::move(requestCancel))
 {
     setObjectName(QStringLiteral("frmVRConvPic"));
     SetCaption(QStringLiteral("转图档中"));
@@ -46,5 +47,5 @@ void TfrmVRConvPic::Step(int i, int count)
 
 void TfrmVRConvPic::btnCancelClick(QObject*)
 {
-    cancelRequested_ = true;
+    requestCancel_();
 }

@@ -5,6 +5,8 @@
 
 #include "platform/vcl/Form.h"
 
+#include <functional>
+
 class TButton;
 class TLabel;
 class TProgressBar;
@@ -13,8 +15,9 @@ class TfrmVRConvPic : public TForm {
     Q_OBJECT
 
 public:
-    // `cancelRequested` is the format form's flag; it outlives the dialog.
-    TfrmVRConvPic(bool& cancelRequested, TComponent* owner = nullptr, QWidget* parent = nullptr);
+    // `requestCancel` sets the format form's cancel flag.
+    explicit TfrmVRConvPic(std::function<void()> requestCancel, TComponent* owner = nullptr,
+                           QWidget* parent = nullptr);
 
     TProgressBar* ProgressBar() const { return progressBar_; }
     TLabel* Label1() const { return label1_; }
@@ -29,7 +32,7 @@ public:
     void btnCancelClick(QObject* sender);
 
 private:
-    bool& cancelRequested_;
+    std::function<void()> requestCancel_;
     TProgressBar* progressBar_;
     TLabel* label1_;
     TLabel* lblState_;

@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QScrollBar>
@@ -57,11 +58,10 @@ QString languageText(const char* key, const QString& defaultText)
 
 }  // namespace
 
-TfrmVRPreview::TfrmVRPreview(TComponent* owner, QWidget* parent) : TForm(owner, parent)
+TfrmVRPreview::TfrmVRPreview(TComponent* owner, QWidget* parent) : TVyForm(owner, parent)
 {
     createControls();
     bindHandlers();
-    FormCreate(this);
 }
 
 TfrmVRPreview::~TfrmVRPreview()
@@ -85,8 +85,8 @@ void TfrmVRPreview::createControls()
 {
     setObjectName(QStringLiteral("frmVRPreview"));
     SetCaption(QStringLiteral("凭证预览"));
-    setFont(QFont(QStringLiteral("宋体"), 12));
-    SetShowHint(true);
+    Font()->SetName(QStringLiteral("宋体"));
+    Font()->SetSize(12);
     ToolBar1 = new TToolBar(this, this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->SetFlat(true);
@@ -193,12 +193,29 @@ void TfrmVRPreview::bindHandlers()
     pmAllPDF->OnClick = [this](QObject* s) { pmAllPDFClick(s); };
 }
 
-void TfrmVRPreview::FormCreate(QObject*)
+void TfrmVRPreview::FormCreate(QObject* sender)
 {
+    TVyForm::FormCreate(sender);
     SetZoom(100);
     GoToPage(0);
     setWindowState(windowState() | Qt::WindowMaximized);
-    btnSaveBMP->SetVisible(true);
+    setToolVisible(btnSaveBMP, true);
+}
+
+void TfrmVRPreview::setToolVisible(TToolButton* button, bool visible)
+{
+    for (QAction* action : ToolBar1->actions())
+        if (ToolBar1->widgetForAction(action) == button)
+            action->setVisible(visible);
+    button->SetVisible(visible);
+}
+
+bool TfrmVRPreview::toolVisible(TToolButton* button) const
+{
+    for (QAction* action : ToolBar1->actions())
+        if (ToolBar1->widgetForAction(action) == button)
+            return action->isVisible();
+    return button->Visible();
 }
 
 void TfrmVRPreview::SetReport(TQuickRep* report, TPreviewOwner owner)
@@ -318,7 +335,7 @@ void TfrmVRPreview::cboZoomKeyPress(QObject*, QChar& key)
 void TfrmVRPreview::cboZoomKeyDown(QObject*, int& key, int shift)
 {
     if (key == kVirtualKeyF11 && (shift & ssCtrl))
-        btnSaveBMP->SetVisible(!btnSaveBMP->Visible());
+        setToolVisible(btnSaveBMP, !toolVisible(btnSaveBMP));
 }
 
 void TfrmVRPreview::btnFirstPageClick(QObject*)
@@ -404,9 +421,9 @@ void TfrmVRPreview::SetupSending(int sendType)
     const bool email = sendType > 0 && (sendType & 1);
     const bool fax = sendType > 0 && (sendType & 2);
     btnEmail->SetEnabled(email);
-    btnEmail->SetVisible(email);
+    setToolVisible(btnEmail, email);
     btnFax->SetEnabled(fax);
-    btnFax->SetVisible(fax);
+    setToolVisible(btnFax, fax);
     if (!fax)
         return;
     try {

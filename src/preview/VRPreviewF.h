@@ -4,7 +4,7 @@
 // as one searchable PDF), and sends the report by e-mail or fax. The format form that owns it
 // hands it the report and what the window needs of the form (TPreviewOwner).
 
-#include "platform/vcl/Form.h"
+#include "forms/VyForm.h"
 #include "preview/PictureSeries.h"
 
 #include <QString>
@@ -36,7 +36,7 @@ struct TPreviewOwner {
     std::function<bool(int type, int kind, const QString& faxCaption)> sendFromPreview;
 };
 
-class TfrmVRPreview : public TForm {
+class TfrmVRPreview : public TVyForm {
     Q_OBJECT
 
 public:
@@ -87,7 +87,7 @@ public:
     TMemo* moUnits;
 
     // Published handlers.
-    void FormCreate(QObject* sender);
+    void FormCreate(QObject* sender) override;
     void FormClose(QObject* sender);
     void FormDestroy(QObject* sender);
     void btnZoomToPageClick(QObject* sender);
@@ -123,6 +123,9 @@ private:
     bool makeExportFolder(QString& folder);
     void offerToOpen(const QString& folder, const QStringList& files);
     void addFaxServer(const QString& caption);
+    // A tool bar lays out its widgets through their actions: visibility goes through both.
+    void setToolVisible(TToolButton* button, bool visible);
+    bool toolVisible(TToolButton* button) const;
 
     TQuickRep* report_ = nullptr;
     TPreviewOwner owner_;

@@ -35,7 +35,8 @@ struct Series : ::testing::Test {
     {
         TPictureSeries s;
         s.form = &form;
-        s.cancelRequested = &cancel;
+        s.cancelRequested = [this] { return cancel; };
+        s.setCancelRequested = [this](bool on) { cancel = on; };
         s.pageCounter = pages;
         s.render = [this, result](const QString& file, int, int n) {
             files << file;
@@ -110,10 +111,9 @@ TEST_F(Series, RendersTheReportPagesIntoNumberedFiles)
     rep.setPageStyle(TQuickRep::HalfPage);
     fillStore(rep, 2);
     TPagePictureSettings settings;
-    TPictureSeries s;
-    s.cancelRequested = &cancel;
-    s.pageCounter = 3;  // the last sheet holds one report page
+    TPictureSeries s = series(3);
     s.render = [&](const QString& file, int kind, int n) { return RenderPagePicture(rep, settings, file, kind, n); };
+    s.pageCounter = 3;  // the last sheet holds one report page
     QTemporaryDir dir;
     ASSERT_TRUE(ConvertAllPages(s, dir.filePath("TARN52_"), pkBmp));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),

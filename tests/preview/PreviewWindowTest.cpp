@@ -47,6 +47,7 @@ struct Preview : ::testing::Test {
 
     Preview()
     {
+        form.AfterConstruction();
         previous = SetMessageResponder([this](const TMessageRequest& r) {
             messages.push_back(r);
             return answer;
@@ -328,6 +329,7 @@ TEST_F(Preview, SendButtonsFollowTheSendType)
                          Case{3, true, true}}) {
         SCOPED_TRACE(c.sendType);
         TfrmVRPreview window;
+        window.AfterConstruction();
         window.SetupSending(c.sendType);
         EXPECT_EQ(window.btnEmail->Visible(), c.email);
         EXPECT_EQ(window.btnEmail->Enabled(), c.email);
@@ -362,6 +364,7 @@ TEST_F(Preview, FaxMenuSendsThroughTheChosenServer)
 TEST_F(Preview, WithoutAFaxClientTheWindowOpensWithoutSending)
 {
     TfrmVRPreview window;
+    window.AfterConstruction();
     window.SetupSending(3);
     EXPECT_FALSE(window.btnEmail->Enabled());
     EXPECT_FALSE(window.btnFax->Enabled());
