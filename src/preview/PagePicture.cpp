@@ -11,6 +11,7 @@
 #include <QtEndian>
 
 #include <cmath>
+#include <cstring>
 #include <exception>
 
 namespace vyk {
@@ -111,18 +112,23 @@ QImage RenderPageImage(const TQuickRep& report, const TPagePictureInput& input, 
     const TQRPrinter& store = *report.printer();
     if (g.storedPage < 1 || g.storedPage > store.pageCount() || g.picture.isEmpty())
         return QImage();
-    QImage picture(g.picture, QImage::Format_RGB16);
+    // Drawn at 32 bits, Qt's native raster format, and reduced to 16 bits once: drawing
+    // straight into a 16-bit image converts every blended span and takes twice as long.
+    QImage canvas(g.picture, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    {
+        QPainter painter(&canvas);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        const QSizeF paper = store.paperSizeDots();
+        painter.translate(-g.offsetX, -g.shiftY);
+        painter.scale(g.sheet.width() / paper.width(), g.sheet.height() / paper.height());
+        store.paintPage(g.storedPage, painter);
+    }
+    QImage picture = canvas.convertToFormat(QImage::Format_RGB16);
     const int dotsPerMeter = int(std::lround(g.resolution / 0.0254));
     picture.setDotsPerMeterX(dotsPerMeter);
     picture.setDotsPerMeterY(dotsPerMeter);
-    picture.fill(Qt::white);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    const QSizeF paper = store.paperSizeDots();
-    painter.translate(-g.offsetX, -g.shiftY);
-    painter.scale(g.sheet.width() / paper.width(), g.sheet.height() / paper.height());
-    store.paintPage(g.storedPage, painter);
     return picture;
 }
 
@@ -151,12 +157,12 @@ bool WriteBitmap16(const QImage& picture, const QString& fileName)
     putLittleEndian<quint32>(out, 0);
     for (const quint32 mask : {0xF800u, 0x07E0u, 0x001Fu})
         putLittleEndian<quint32>(out, mask);
-    const QByteArray filler(int(stride) - image.width() * 2, '\0');
-    for (int row = image.height() - 1; row >= 0; --row) {
-        const auto* line = reinterpret_cast<const quint16*>(image.constScanLine(row));
-        for (int x = 0; x < image.width(); ++x)
-            putLittleEndian<quint16>(out, line[x]);
-        out.append(filler);
+    out.resize(qsizetype(headers + pixels));
+    char* target = out.data() + headers;
+    for (int row = image.height() - 1; row >= 0; --row, target += stride) {
+        // Rows end on four-byte boundaries; the filler bytes stay zero.
+        qToLittleEndian<quint16>(image.constScanLine(row), image.width(), target);
+        std::memset(target + image.width() * 2, 0, stride - quint32(image.width()) * 2);
     }
     QSaveFile file(fileName);
     return file.open(QIODevice::WriteOnly) && file.write(out) == out.size() && file.commit();
