@@ -75,9 +75,10 @@ TToolButton* TfrmVRPreview::addButton(const char* name, const QString& hint, int
     button->setObjectName(QString::fromLatin1(name));
     button->SetHint(hint);
     button->SetShowHint(true);
-    button->setIcon(style()->standardIcon(QStyle::StandardPixmap(icon)));
     button->setMinimumHeight(24);
     ToolBar1->AddButton(button);
+    // After AddButton, which applies the tool bar's image list (none here) to the button.
+    button->setIcon(style()->standardIcon(QStyle::StandardPixmap(icon)));
     return button;
 }
 
@@ -148,6 +149,7 @@ void TfrmVRPreview::createControls()
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
     StatusBar->SetPanels({QString(), QStringLiteral(" 纸张格式 : ")});
     StatusBar->SetPanelWidth(0, 40);
+    StatusBar->setMinimumHeight(fontMetrics().height() + 6);
 
     moPaperSize = new TMemo(this, this);
     moPaperSize->setObjectName(QStringLiteral("moPaperSize"));
