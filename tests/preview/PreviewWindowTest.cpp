@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QPrinterInfo>
 #include <QSignalSpy>
+#include <QTest>
+#include <QApplication>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -199,23 +201,52 @@ TEST_F(Preview, ZoomRules)
 
 TEST_F(Preview, CtrlF11InTheZoomBoxTogglesTheExportButton)
 {
-    int f11 = 122;
-    form.cboZoomKeyDown(nullptr, f11, 0);
-    EXPECT_TRUE(form.btnSaveBMP->Visible());
-    form.cboZoomKeyDown(nullptr, f11, ssCtrl);
-    EXPECT_FALSE(form.btnSaveBMP->Visible());
-    form.cboZoomKeyDown(nullptr, f11, ssCtrl);
-    EXPECT_TRUE(form.btnSaveBMP->Visible());
+    form.setWindowState(Qt::WindowNoState);
+    form.resize(1200, 600);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.cboZoom->setFocus();
+    QWidget* typing = QApplication::focusWidget();
+    const auto exportShown = [this] { return !form.btnSaveBMP->isHidden(); };
+    QTest::keyClick(typing, Qt::Key_F11);
+    EXPECT_TRUE(exportShown());
+    QTest::keyClick(typing, Qt::Key_F11, Qt::ControlModifier);
+    EXPECT_FALSE(exportShown());
+    QTest::keyClick(typing, Qt::Key_F11, Qt::ControlModifier);
+    EXPECT_TRUE(exportShown());
 }
 
-TEST_F(Preview, ReturnInAnEntryIsSwallowed)
+TEST_F(Preview, ReturnInAnEntryMovesOnAndAppliesIt)
 {
-    QChar key(u'\r');
-    form.edtPageNoKeyPress(nullptr, key);
-    EXPECT_TRUE(key.isNull());
-    QChar digit(u'5');
-    form.cboZoomKeyPress(nullptr, digit);
-    EXPECT_EQ(digit, QChar(u'5'));
+    show(3);
+    form.setWindowState(Qt::WindowNoState);
+    form.resize(1200, 600);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    struct Case {
+        QWidget* entry;
+        const char* typed;
+        std::function<int()> applied;
+        int expected;
+    };
+    const Case cases[] = {
+        {form.cboZoom, "500", [this] { return form.QRPreview->zoom(); }, 200},
+        {form.edtPageNo, "3", [this] { return form.QRPreview->pageNumber(); }, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        c.entry->setFocus();
+        QWidget* typing = QApplication::focusWidget();
+        ASSERT_TRUE(typing == c.entry || c.entry->isAncestorOf(typing));
+        QTest::keyClick(typing, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(typing, c.typed);
+        QTest::keyClick(typing, Qt::Key_Return);
+        EXPECT_EQ(c.applied(), c.expected);
+        QWidget* now = QApplication::focusWidget();
+        EXPECT_FALSE(now == c.entry || c.entry->isAncestorOf(now));
+    }
 }
 
 TEST_F(Preview, ExportOfAHalfPageWritesItsTwoPicturesAndOpensThemOnYes)
