@@ -13,6 +13,7 @@
 #include "preview/PagePicture.h"
 #include "preview/Printing.h"
 #include "preview/PreviewRules.h"
+#include "services/CodeConverter.h"
 #include "services/LanguageController.h"
 
 #include <QCoreApplication>
@@ -435,7 +436,9 @@ void TfrmVRPreview::SetupSending(int sendType)
         for (int i = 0; i < count; ++i) {
             std::vector<vyk::Variant> args{vyk::Variant(i), vyk::Variant(), vyk::Variant()};
             client->callRef("GetFaxServerInfo", args);
-            addFaxServer(QString::fromStdString(args[1].toString()) + u'(' +
+            // The server's name is data: it follows the display language's conversion.
+            const vyk::Variant name = VyConverter()->ConvertDataString(args[1]);
+            addFaxServer(QString::fromStdString(name.toString()) + u'(' +
                          QString::fromStdString(args[2].toString()) + u')');
         }
     } catch (const std::exception&) {
