@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace vyk {
@@ -112,10 +113,10 @@ bool GeneratePages(TfrmVRBaseFmt& form)
     return report.generate() && !form.CancelRequested();
 }
 
-void ShowPreview(TfrmVRBaseFmt& form)
+bool ShowPreview(TfrmVRBaseFmt& form)
 {
     if (!GeneratePages(form))
-        return;
+        return false;
     const std::unique_ptr<TfrmVRPreview> preview(CreateForm<TfrmVRPreview>(&form));
     preview->SetReport(form.QuickRep1, previewOwnerOf(form));
     preview->SetZoom(100);
@@ -125,6 +126,7 @@ void ShowPreview(TfrmVRBaseFmt& form)
     convertTitleForDisplay(form);
     preview->raise();
     preview->ShowModal();
+    return true;
 }
 
 bool PrintReport(TfrmVRBaseFmt& form)
@@ -139,15 +141,47 @@ bool RenderPagePicture(TfrmVRBaseFmt& form, const QString& path, int kind, int n
     return RenderPagePicture(*form.QuickRep1, PagePictureSettingsOf(form), path, kind, n);
 }
 
-bool ConvertAllPages(TfrmVRBaseFmt& form, const QString& base, int kind)
+namespace {
+
+TPictureSeries seriesOf(TfrmVRBaseFmt& form, TRenderPicture render)
 {
     TPictureSeries series;
     series.form = &form;
     series.cancelRequested = [&form] { return form.CancelRequested(); };
     series.setCancelRequested = [&form](bool on) { form.SetCancelRequested(on); };
     series.pageCounter = form.PageCounter();
-    series.render = [&form](const QString& path, int k, int n) { return RenderPagePicture(form, path, k, n); };
-    return ConvertAllPages(series, base, kind);
+    series.render = std::move(render);
+    return series;
+}
+
+}  // namespace
+
+bool ConvertAllPages(TfrmVRBaseFmt& form, const QString& base, int kind)
+{
+    return ConvertAllPages(
+        seriesOf(form, [&form](const QString& path, int k, int n) { return RenderPagePicture(form, path, k, n); }),
+        base, kind);
+}
+
+bool RunFormatOutput(TfrmVRBaseFmt& form, int outputMode)
+{
+    return outputMode == 0 ? ShowPreview(form) : PrintReport(form);
+}
+
+bool OutputAllPages(TfrmVRBaseFmt& form, const QString& fileName, int kind)
+{
+    if (!GeneratePages(form))
+        return false;
+    // A host-driven run writes the page area alone: the margins are dropped.
+    TPagePictureSettings settings = PagePictureSettingsOf(form);
+    settings.keepLeftMargin = false;
+    settings.keepTopMargin = false;
+    TQuickRep& report = *form.QuickRep1;
+    return ConvertAllPages(seriesOf(form,
+                                    [&report, settings](const QString& path, int k, int n) {
+                                        return RenderPagePicture(report, settings, path, k, n);
+                                    }),
+                           fileName, kind);
 }
 
 }  // namespace vyk

@@ -22,8 +22,9 @@ TPagePictureSettings PagePictureSettingsOf(const TfrmVRBaseFmt& form);
 bool GeneratePages(TfrmVRBaseFmt& form);
 
 // Generates the pages and shows them modally in the preview window, with e-mail and fax offered
-// by the form's send type; the window is freed when it closes.
-void ShowPreview(TfrmVRBaseFmt& form);
+// by the form's send type; the window is freed when it closes. False when no window was shown
+// (generation failed or was cancelled).
+bool ShowPreview(TfrmVRBaseFmt& form);
 
 // Generates the pages and prints them on the report's printer without a dialog. With no printer
 // installed, an error box says so. False when nothing was printed.
@@ -36,5 +37,14 @@ bool RenderPagePicture(TfrmVRBaseFmt& form, const QString& path, int kind, int n
 // Every generated page as a numbered picture file (base + page number padded to the digits of
 // the page counter), with the progress dialog and the form's cancel flag.
 bool ConvertAllPages(TfrmVRBaseFmt& form, const QString& base, int kind);
+
+// The output of an option form's run: output mode 0 shows the preview, 1 prints. True when the
+// output was made.
+bool RunFormatOutput(TfrmVRBaseFmt& form, int outputMode);
+
+// A host-driven picture run: generates the pages and writes every page, margins dropped, as
+// fileName + page number padded to the digits of the page count, of picture kind `kind`
+// (0 BMP, 1 JPG, 2 GIF, 3 PDF). True when every page was written.
+bool OutputAllPages(TfrmVRBaseFmt& form, const QString& fileName, int kind);
 
 }  // namespace vyk

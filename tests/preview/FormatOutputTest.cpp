@@ -34,6 +34,22 @@ T* shownWindow()
     return nullptr;
 }
 
+// Same size and every channel within what a 16-bit bitmap read back by Qt keeps (Qt does not
+// fill the low bits of the five and six bits it reads).
+bool alike(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > 8 || std::abs(qGreen(p) - qGreen(q)) > 8 ||
+                std::abs(qBlue(p) - qBlue(q)) > 8)
+                return false;
+        }
+    return true;
+}
+
 // A format form over 25 rows of 100-dot detail lines: three Letter pages.
 struct FormatOutput : ::testing::Test {
     TfrmVRBaseFmt form;
@@ -116,6 +132,47 @@ TEST_F(FormatOutput, PicturesAtTheFormsResolution)
     EXPECT_TRUE(form.isEnabled());
 }
 
+TEST_F(FormatOutput, HostDrivenRunWritesEveryPageAsANumberedPictureWithoutMargins)
+{
+    TFormatOwnerSettings settings;
+    settings.ClientRoot = TARN52_BINARY_DIR "/";  // where the picture library is built
+    form.SetOwnerSettings(settings);
+    QTemporaryDir dir;
+    struct Case {
+        int kind;
+        const char* extension;
+    };
+    for (const Case c : {Case{vyk::pkBmp, "bmp"}, Case{vyk::pkJpg, "jpg"}, Case{vyk::pkGif, "gif"}, Case{vyk::pkPdf, "pdf"}}) {
+        SCOPED_TRACE(c.extension);
+        const QString base = dir.filePath(QString("OUT%1_").arg(c.kind));
+        ASSERT_TRUE(vyk::OutputAllPages(form, base, c.kind));
+        for (int i = 1; i <= 3; ++i)
+            EXPECT_TRUE(QFile::exists(QString("%1%2.%3").arg(base).arg(i).arg(c.extension))) << i;
+        EXPECT_FALSE(QFile::exists(base + "4." + c.extension));
+    }
+    // The pictures are the pages with the margins dropped, not as kept by the form.
+    const QImage written(dir.filePath("OUT0_1.bmp"));
+    const auto page = [this](bool keepMargins) {
+        return vyk::RenderPageImage(*form.QuickRep1, vyk::PagePictureInputOf(*form.QuickRep1, 96, keepMargins, keepMargins), 1)
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    EXPECT_TRUE(alike(written, page(false)));
+    EXPECT_FALSE(alike(written, page(true)));
+    EXPECT_TRUE(form.KeepLeftMargin());
+}
+
+TEST_F(FormatOutput, RunOutputByMode)
+{
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "a printer is installed";
+    const TMessageResponder previous = SetMessageResponder([](const TMessageRequest&) { return int(mrOk); });
+    EXPECT_FALSE(vyk::RunFormatOutput(form, 1));  // printing without a printer
+    SetMessageResponder(previous);
+    text->setDataField("NO_SUCH_FIELD");
+    EXPECT_FALSE(vyk::RunFormatOutput(form, 0));  // no pages, no window
+    EXPECT_EQ(shownWindow<TfrmVRPreview>(), nullptr);
+}
+
 TEST_F(FormatOutput, PreviewShowsTheGeneratedPagesModallyWithTheSendButtonsOfTheSendType)
 {
     TFormatOwnerSettings settings;
@@ -140,7 +197,7 @@ TEST_F(FormatOutput, PreviewShowsTheGeneratedPagesModallyWithTheSendButtonsOfThe
         preview->btnExitClick(nullptr);
     });
     poll.start(10);
-    vyk::ShowPreview(form);
+    EXPECT_TRUE(vyk::ShowPreview(form));
     EXPECT_TRUE(seen.shown);
     EXPECT_EQ(seen.pages, 3);
     EXPECT_EQ(seen.page, 1);
