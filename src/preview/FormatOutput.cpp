@@ -165,7 +165,14 @@ bool ConvertAllPages(TfrmVRBaseFmt& form, const QString& base, int kind)
 
 bool RunFormatOutput(TfrmVRBaseFmt& form, int outputMode)
 {
-    return outputMode == 0 ? ShowPreview(form) : PrintReport(form);
+    switch (outputMode) {
+    case 0:
+        return ShowPreview(form);
+    case 1:
+        return PrintReport(form);
+    default:
+        return false;  // picture runs need their file name: OutputAllPages
+    }
 }
 
 bool OutputAllPages(TfrmVRBaseFmt& form, const QString& fileName, int kind)

@@ -38,8 +38,8 @@ bool RenderPagePicture(TfrmVRBaseFmt& form, const QString& path, int kind, int n
 // the page counter), with the progress dialog and the form's cancel flag.
 bool ConvertAllPages(TfrmVRBaseFmt& form, const QString& base, int kind);
 
-// The output of an option form's run: output mode 0 shows the preview, 1 prints. True when the
-// output was made.
+// The output of an option form's run: output mode 0 shows the preview, 1 prints; any other mode
+// makes nothing and answers false. True when the output was made.
 bool RunFormatOutput(TfrmVRBaseFmt& form, int outputMode);
 
 // A host-driven picture run: generates the pages and writes every page, margins dropped, as

@@ -165,11 +165,18 @@ TEST_F(FormatOutput, RunOutputByMode)
 {
     if (!QPrinterInfo::availablePrinterNames().isEmpty())
         GTEST_SKIP() << "a printer is installed";
-    const TMessageResponder previous = SetMessageResponder([](const TMessageRequest&) { return int(mrOk); });
+    int messages = 0;
+    const TMessageResponder previous = SetMessageResponder([&](const TMessageRequest&) {
+        ++messages;
+        return int(mrOk);
+    });
     EXPECT_FALSE(vyk::RunFormatOutput(form, 1));  // printing without a printer
-    SetMessageResponder(previous);
+    EXPECT_EQ(messages, 1);
+    EXPECT_FALSE(vyk::RunFormatOutput(form, 2));  // a picture run is not printed
     text->setDataField("NO_SUCH_FIELD");
     EXPECT_FALSE(vyk::RunFormatOutput(form, 0));  // no pages, no window
+    SetMessageResponder(previous);
+    EXPECT_EQ(messages, 1);
     EXPECT_EQ(shownWindow<TfrmVRPreview>(), nullptr);
 }
 
