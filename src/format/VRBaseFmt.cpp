@@ -13,6 +13,7 @@
 #include "platform/rpc/TSocketConnection.h"
 #include "platform/vcl/StdCtrls.h"
 #include "services/CodeConverter.h"
+#include "services/TolvaneINI.h"
 
 #include <stdexcept>
 
@@ -44,13 +45,9 @@ QString fromUtf8(const std::string& s)
 
 }  // namespace
 
-TfrmVRBaseFmt::TfrmVRBaseFmt(TComponent* owner, QWidget* parent) : TForm(owner, parent)
+TfrmVRBaseFmt::TfrmVRBaseFmt(TComponent* owner, QWidget* parent) : TVyForm(owner, parent)
 {
     buildComponents();
-    std::vector<std::string> lines;
-    for (const QString& line : memoChCapital->Lines())
-        lines.push_back(utf8(line));
-    digits_ = vyk::CapitalDigits::fromLines(lines);
 }
 
 TfrmVRBaseFmt::~TfrmVRBaseFmt()
@@ -112,21 +109,18 @@ void TfrmVRBaseFmt::SetOwnerSettings(const TFormatOwnerSettings& settings)
     owner_ = settings;
 }
 
-void TfrmVRBaseFmt::SetCodeConverter(vyk::TCodeConverter* converter)
+void TfrmVRBaseFmt::FormCreate(QObject* Sender)
 {
-    converter_ = converter;
-    readConverterSettings();
-}
-
-void TfrmVRBaseFmt::readConverterSettings()
-{
-    displayLanguage_ = 0;
-    convertPrintedText_ = 0;
-    if (!converter_)
-        return;
-    const std::string& ui = converter_->UICodePage();
+    TVyForm::FormCreate(Sender);
+    const std::string& ui = VyConverter()->UICodePage();
     displayLanguage_ = ui == "936" ? 1 : ui == "950" ? 2 : 0;
-    convertPrintedText_ = converter_->UIChangeType();
+    convertPrintedText_ = VyConverter()->UIChangeType();
+    clientRoot_ = QString::fromStdString(vyk::TTolvaneIniC().ClientPath);
+    // After the base creation, so that the list's texts are those of the language files.
+    std::vector<std::string> lines;
+    for (const QString& line : memoChCapital->Lines())
+        lines.push_back(utf8(line));
+    digits_ = vyk::CapitalDigits::fromLines(lines);
 }
 
 void TfrmVRBaseFmt::OnAsteriskPrint(TQRPrintable*, QString&)
@@ -163,10 +157,25 @@ int TfrmVRBaseFmt::OpenReportData(const QString&)
     return 0;
 }
 
+int TfrmVRBaseFmt::FetchReportData(const QString& sql)
+{
+    try {
+        ClientDataSet1->Close();
+        ClientDataSet1->setCommandText(sql);
+        ClientDataSet1->Open();
+        if (ClientDataSet1->RecordCount() > 0)
+            return 1;
+        ClientDataSet1->Close();
+        return 0;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
 void TfrmVRBaseFmt::ConvertPrintedText(TQRPrintable*, QString& text)
 {
-    if (converter_ && convertPrintedText_ != 0)
-        text = fromUtf8(converter_->StrTransCode(convertPrintedText_, vyk::Variant(utf8(text))).toString());
+    if (convertPrintedText_ != 0)
+        text = fromUtf8(VyConverter()->StrTransCode(convertPrintedText_, vyk::Variant(utf8(text))).toString());
 }
 
 QString TfrmVRBaseFmt::AmountToChinese(const QString& amount)
@@ -226,8 +235,13 @@ QString TfrmVRBaseFmt::ExtendSQL(const QString& sql)
     return sql;
 }
 
+// Only the full edition rewrites data texts as they print; the other editions print the values
+// unchanged, totals included.
 void TfrmVRBaseFmt::BindOnPrint(TVyQRDBText* control)
 {
+#ifndef TARN52_EDITION_FULL
+    Q_UNUSED(control);
+#else
     using vyk::PrintHook;
     switch (vyk::PrintHookOf(control->textType())) {
     case PrintHook::Date:
@@ -249,6 +263,7 @@ void TfrmVRBaseFmt::BindOnPrint(TVyQRDBText* control)
         control->onPrint = nullptr;
         break;
     }
+#endif
 }
 
 void TfrmVRBaseFmt::DisableAddedControls()
@@ -317,9 +332,7 @@ void TfrmVRBaseFmt::OnBarCodeInvalidChar(TVyQRDBBarcode* barcode, QString& repla
 
 QString TfrmVRBaseFmt::ConvertForDisplay(const QString& text) const
 {
-    if (!converter_)
-        return text;
-    return fromUtf8(converter_->ConvertDataString(vyk::Variant(utf8(text))).toString());
+    return fromUtf8(VyConverter()->ConvertDataString(vyk::Variant(utf8(text))).toString());
 }
 
 void TfrmVRBaseFmt::QuickRep1BeforePrint(bool&)

@@ -5,8 +5,8 @@
 // rules to the data texts by their text type; and gives the option form the operations of a
 // report run (bind, open data, generate through QuickRep1).
 
+#include "forms/VyForm.h"
 #include "layout/TextRules.h"
-#include "platform/vcl/Form.h"
 
 #include <memory>
 #include <QObject>
@@ -50,10 +50,9 @@ struct TFormatOwnerSettings {
     QStringList CompanyInfo;  // element 1 is the company name
     QString ProgramId, DatabaseId, ContextId, UserId;
     int SendType = 0;
-    QString ClientRoot;  // ends with "/"
 };
 
-class TfrmVRBaseFmt : public TForm {
+class TfrmVRBaseFmt : public TVyForm {
     Q_OBJECT
 
 public:
@@ -71,8 +70,11 @@ public:
     // Taken from the owner when the option form creates the format form.
     void SetOwnerSettings(const TFormatOwnerSettings& settings);
     const TFormatOwnerSettings& OwnerSettings() const { return owner_; }
-    // The converter of the display language and of printed texts; none converts nothing.
-    void SetCodeConverter(vyk::TCodeConverter* converter);
+
+    // Takes the display language and the printed-text conversion from the form's converter, the
+    // client root folder from the client configuration and the capital digits from
+    // memoChCapital (the simplified texts until then).
+    void FormCreate(QObject* Sender) override;
 
     // Virtual operations, in slot order.
     virtual void OnAsteriskPrint(TQRPrintable* control, QString& text);
@@ -107,11 +109,11 @@ public:
     void OnDictionaryPrint(TQRPrintable* control, QString& text);
     void OnBarCodeInvalidChar(TVyQRDBBarcode* barcode, QString& replacement);
 
-    // The text in the display language's conversion (unchanged without a converter).
+    // The text converted for display.
     QString ConvertForDisplay(const QString& text) const;
 
     // Fields.
-    QString ClientRoot() const { return owner_.ClientRoot; }
+    QString ClientRoot() const { return clientRoot_; }
     int DisplayLanguage() const { return displayLanguage_; }
     int ConvertPrintedTextSetting() const { return convertPrintedText_; }
     QString CurrentFormatName() const { return currentFormatName_; }
@@ -133,6 +135,10 @@ public:
     const vyk::CapitalDigits& ChineseDigits() const { return digits_; }
 
 protected:
+    // What a layout's OpenReportData does: sends sql to ClientDataSet1's provider and opens the
+    // rows; 1 when there are records, 0 when there are none (the dataset is closed again), -1
+    // when anything failed.
+    int FetchReportData(const QString& sql);
     // Report events; an override calls the inherited handler first.
     virtual void QuickRep1BeforePrint(bool& printReport);
     virtual void QuickRep1StartPage();
@@ -140,12 +146,11 @@ protected:
 
 private:
     void buildComponents();
-    void readConverterSettings();
     // Hooks every data text's text-type change to BindOnPrint and binds its present type.
     void hookTextTypes();
 
     TFormatOwnerSettings owner_;
-    vyk::TCodeConverter* converter_ = nullptr;
+    QString clientRoot_;
     std::unique_ptr<TClientDataSetAdapter> data1_, data2_;
     vyk::CapitalDigits digits_ = vyk::CapitalDigits::standard();
     int displayLanguage_ = 0;

@@ -263,9 +263,9 @@ void TfrmVRFormat::QRGroupBeforePrint(TQRBand*, bool&)
 
 void TfrmVRFormat::QRDetailBandBeforePrint(TQRBand*, bool& printBand)
 {
-    if (paging_.AcceptDetail(QRGroupFooter->height())) {
-        printBand = true;
-    } else {
+    // A layout may have vetoed the line already (a record without a line); the line is counted
+    // either way, and only an overflow vetoes it here.
+    if (!paging_.AcceptDetail(QRGroupFooter->height())) {
         // The record goes to the next page; the footer block gets back the line it gave.
         printBand = false;
         QRGroupFooter->setHeight(QRGroupFooter->height() + QRDetailBand->height());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FormatFixture.h"
+#include "../forms/Installation.h"
 
 #include "engine/Bands.h"
 #include "engine/Barcode.h"
@@ -220,4 +221,44 @@ TEST(VRBaseFmt, BarcodeInvalidCharactersByType)
         form.OnBarCodeInvalidChar(&barcode, replacement);
         EXPECT_EQ(replacement.toStdString(), c.expected);
     }
+}
+
+// On a traditional-Chinese display over simplified data the printed data texts are converted;
+// a text with a rule of its own prints what its rule writes.
+TEST(VRBaseFmt, PrintedTextsFollowTheDisplayLanguage)
+{
+    TestInstallation inst(QStringLiteral("950"));
+    OneTextForm f;
+    f.form.AfterConstruction();
+    EXPECT_EQ(f.form.DisplayLanguage(), 2);
+    EXPECT_NE(f.form.ConvertPrintedTextSetting(), 0);
+    EXPECT_EQ(f.form.ClientRoot(), inst.clientPath());
+    f.form.BindReportData();
+    EXPECT_EQ(f.printed("检验退货").toStdString(), "檢驗退貨");
+}
+
+TEST(VRBaseFmt, SimplifiedDisplayPrintsTextsAsStored)
+{
+    TestInstallation inst;
+    OneTextForm f;
+    f.form.AfterConstruction();
+    EXPECT_EQ(f.form.DisplayLanguage(), 1);
+    EXPECT_EQ(f.form.ConvertPrintedTextSetting(), 0);
+    f.form.BindReportData();
+    EXPECT_EQ(f.printed("检验退货").toStdString(), "检验退货");
+}
+
+// The capital digits are the hidden list's lines as the creation step finds them, so a language
+// file that translates the list writes translated amounts.
+TEST(VRBaseFmt, CapitalDigitsComeFromTheHiddenListAtCreation)
+{
+    TestInstallation inst;
+    OneTextForm f;
+    QStringList lines = f.form.memoChCapital->Lines();
+    lines[2] = QStringLiteral("貳");
+    f.form.memoChCapital->SetLines(lines);
+    f.form.AfterConstruction();
+    f.text->setTextType(3);
+    f.form.BindReportData();
+    EXPECT_EQ(f.printed("2.2").toStdString(), "貳元貳角");
 }

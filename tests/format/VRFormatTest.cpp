@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <stdexcept>
 
 #include "FormatFixture.h"
 
@@ -8,6 +12,9 @@
 #include "engine/DataSetLike.h"
 #include "engine/VyQRDBText.h"
 #include "format/VRFormat.h"
+#include "platform/Dispatch.h"
+#include "platform/rpc/TSocketConnection.h"
+#include "server/object/ServerObjects.h"
 #include "services/LibStrs.h"
 
 namespace {
@@ -25,6 +32,7 @@ public:
     std::vector<Page> pages;
     std::vector<std::vector<std::string>> lines;  // per report page: LINE + "@" + lblSeq
     int signOffFetches = 0;
+    std::string lineField = "LINE";
     TVyQRDBText* txtLine;
     TVyQRDBText* txtAmount;
 
@@ -68,7 +76,7 @@ protected:
         const std::size_t page = static_cast<std::size_t>(QuickRep1->pageNumber());
         if (lines.size() < page)
             lines.resize(page);
-        lines[page - 1].push_back(QuickRep1->dataSet()->fieldText("LINE") + "@" + lblSeq->caption().toStdString());
+        lines[page - 1].push_back(QuickRep1->dataSet()->fieldText(lineField) + "@" + lblSeq->caption().toStdString());
     }
 
     void QRGroupFooterBeforePrint(TQRBand* band, bool& printBand) override
@@ -140,6 +148,17 @@ TEST(VRFormat, PagesNumberedWithinEachVoucher)
         EXPECT_EQ(f.lines, c.lines);
         EXPECT_EQ(f.PageCounter(), static_cast<int>(c.numbers.size()));
     }
+}
+
+// A layout without a group expression prints all records as one voucher.
+TEST(VRFormat, WithoutAGroupExpressionTheRunIsOneVoucher)
+{
+    TestVoucherForm f;
+    f.QRGroup->setExpression(QString());
+    f.setHeights(100, 20, 40, 60);
+    f.run({"A", "A", "B", "B"});
+    EXPECT_EQ(Numbers(f), (std::vector<std::string>{"1/2", "2/2"}));
+    EXPECT_EQ(f.lines, (std::vector<std::vector<std::string>>{{"A1@0001", "A2@0002", "B3@0003"}, {"B4@0004"}}));
 }
 
 // The slip layout's heights on a Letter half page with 10 mm margins: the footer block reckons
@@ -258,6 +277,109 @@ TEST(VRFormat, DesignedVisibilityIsKept)
     EXPECT_FALSE(pages[0].contains(QStringLiteral("接下页...")));
     EXPECT_TRUE(pages[1].contains(QStringLiteral("一")));
     EXPECT_FALSE(pages[1].contains(QStringLiteral("二")));
+}
+
+// A layout's rule for a record without a line: the line is not printed and the footer block
+// grows by it, so the slip keeps the height of its blank area.
+class EmptyLineVoucherForm : public TestVoucherForm {
+protected:
+    void QRDetailBandBeforePrint(TQRBand* band, bool& printBand) override
+    {
+        if (QuickRep1->dataSet()->fieldText("LINE").empty()) {
+            printBand = false;
+            QRGroupFooter->setHeight(QRGroupFooter->height() + QRDetailBand->height());
+        }
+        TfrmVRFormat::QRDetailBandBeforePrint(band, printBand);
+    }
+};
+
+double TopOf(TQuickRep& report, const QString& text)
+{
+    for (const TPageItem& item : report.printer()->pageContent(1)->items)
+        if (item.text == text)
+            return item.rect.top();
+    return -1;
+}
+
+TEST(VRFormat, EmptyDetailKeepsTheBlankArea)
+{
+    TestVoucherForm withLine;
+    withLine.setHeights(100, 20, 40, 60);
+    withLine.run({"A"});
+
+    EmptyLineVoucherForm empty;
+    empty.setHeights(100, 20, 40, 60);
+    LoadRows(*empty.ClientDataSet1, {"K", "LINE", "AMT"}, {{"A", "", "0"}});
+    empty.BindReportData();
+    ASSERT_TRUE(empty.QuickRep1->generate()) << empty.QuickRep1->lastError().toStdString();
+
+    EXPECT_TRUE(empty.lines.empty());
+    EXPECT_EQ(Numbers(empty), (std::vector<std::string>{"1/1"}));
+    const double signOff = TopOf(*withLine.QuickRep1, QStringLiteral("签核栏1"));
+    ASSERT_GT(signOff, 0);
+    EXPECT_EQ(TopOf(*empty.QuickRep1, QStringLiteral("签核栏1")), signOff);
+    EXPECT_EQ(TopOf(*empty.QuickRep1, QStringLiteral("以下空白//")),
+              TopOf(*withLine.QuickRep1, QStringLiteral("以下空白//")) - 20);
+}
+
+// The voucher after an empty one starts its own page.
+TEST(VRFormat, VoucherAfterAnEmptyOneStartsAPage)
+{
+    EmptyLineVoucherForm f;
+    f.setHeights(100, 20, 40, 60);
+    LoadRows(*f.ClientDataSet1, {"K", "LINE", "AMT"}, {{"A", "", "0"}, {"B", "B1", "1"}});
+    f.BindReportData();
+    ASSERT_TRUE(f.QuickRep1->generate()) << f.QuickRep1->lastError().toStdString();
+    EXPECT_EQ(Numbers(f), (std::vector<std::string>{"1/1", "1/1"}));
+    EXPECT_EQ(f.lines, (std::vector<std::vector<std::string>>{{}, {"B1@0001"}}));
+}
+
+// A word-wrapped line that stretched takes its extra height out of the footer block, so the
+// sign-off band stays where it is.
+TEST(VRFormat, StretchedLineKeepsTheBlockHeight)
+{
+    // Only the blank-below marker in the footer, as the slips have it.
+    TestVoucherForm plain;
+    plain.setHeights(100, 20, 60, 60);
+    plain.txtAmount->setEnabled(false);
+    plain.run({"A", "A"});
+
+    TestVoucherForm stretched;
+    stretched.setHeights(100, 20, 60, 60);
+    stretched.txtAmount->setEnabled(false);
+    stretched.txtLine->setWidth(130);  // two lines: the stretch fits in the block
+    stretched.txtLine->setWordWrap(true);
+    stretched.txtLine->setAutoStretch(true);
+    LoadRows(*stretched.ClientDataSet1, {"K", "LINE", "AMT"},
+             {{"A", "A1 with a name long enough to wrap", "1"}, {"A", "A2", "1"}});
+    stretched.BindReportData();
+    ASSERT_TRUE(stretched.QuickRep1->generate()) << stretched.QuickRep1->lastError().toStdString();
+
+    const double signOff = TopOf(*plain.QuickRep1, QStringLiteral("签核栏1"));
+    ASSERT_GT(signOff, 0);
+    EXPECT_EQ(TopOf(*stretched.QuickRep1, QStringLiteral("签核栏1")), signOff);
+    EXPECT_EQ(Numbers(stretched), (std::vector<std::string>{"1/1"}));
+}
+
+// A stretched line can use up the block before the voucher's reckoned lines are printed: the
+// last line goes to a page the header did not count, the footer adds it to the voucher's pages
+// and marks the page as continued. No line is lost or printed twice.
+TEST(VRFormat, LinesPushedOverByAStretchedLineGetAPageOfTheirOwn)
+{
+    TestVoucherForm f;
+    f.setHeights(100, 20, 40, 60);
+    f.txtLine->setWidth(130);
+    f.txtLine->setWordWrap(true);
+    f.txtLine->setAutoStretch(true);
+    LoadRows(*f.ClientDataSet1, {"K", "LINE", "AMT"},
+             {{"A", "A1 with a name long enough to wrap", "1"}, {"A", "A2", "1"}, {"A", "A3", "1"}});
+    f.BindReportData();
+    ASSERT_TRUE(f.QuickRep1->generate()) << f.QuickRep1->lastError().toStdString();
+    EXPECT_EQ(Numbers(f), (std::vector<std::string>{"1/1", "2/2"}));
+    EXPECT_EQ(NextPageMarkers(f), (std::vector<bool>{true, false}));
+    ASSERT_EQ(f.lines.size(), 2u);
+    EXPECT_EQ(f.lines[0].size(), 2u);
+    EXPECT_EQ(f.lines[1], (std::vector<std::string>{"A3@0003"}));
 }
 
 TEST(VRFormat, NoteAndSignInLinesReplaceTheCaptions)
@@ -386,4 +508,94 @@ TEST(VRFormat, SkeletonBandsAndLinks)
     EXPECT_FALSE(f.lblPrintTime2->isEnabled());
     EXPECT_TRUE(f.lblCompany->font().bold());
     EXPECT_EQ(f.lblCompany->font().pointSize(), 18);
+}
+
+namespace {
+
+// A voucher layout over the demo company's inspection returns, one voucher per supplier and
+// return date, as the slip layouts read them.
+class DemoVoucherForm : public TestVoucherForm {
+public:
+    DemoVoucherForm()
+    {
+        QRGroup->setExpression(QStringLiteral("ClientDataSet1.TJ001+ClientDataSet1.TJ005"));
+        lineField = "TJ003";
+        txtLine->setDataField(QStringLiteral("TJ003"));
+        txtAmount->setDataField(QStringLiteral("TJ006"));
+    }
+    int OpenReportData(const QString& sql) override { return FetchReportData(sql); }
+};
+
+struct DemoServer {
+    QTemporaryDir folder;
+    vyk::TSocketConnection connection;
+
+    explicit DemoServer(int vouchers)
+    {
+        const std::string url = "sqlite:" + folder.path().toStdString();
+        if (vyk::server::initDemo(url, vouchers, 9) != 0)
+            throw std::runtime_error("demo company not created");
+        vyk::server::registerServerObjects({url, false, ""});
+        vyk::DispatchPtr module = vyk::CreateOleObject("TARN52S.TARN52RDM");
+        module->call("Connect", {vyk::VarArrayOf({"TARN52", "DS", vyk::server::kDemoCompany, "c", "MOCTJ"})});
+        connection.setLocalServer(module);
+    }
+};
+
+const QString kDemoSql = QStringLiteral(
+    "SELECT TJ001, TJ005, TJ002, TJ003, TJ004, TJ006 FROM $$MOCTJ ORDER BY TJ001, TJ005, TJ002, TJ003, TJ004");
+
+}  // namespace
+
+// Every return line of the demo company prints once, in order, and each voucher's pages count
+// 1..n with the same n on each of them.
+TEST(VRFormat, DemoCompanyPrintsEveryLineOnceWithinItsVoucherPages)
+{
+    DemoServer server(12);
+    DemoVoucherForm f;
+    f.setHeights(153, 47, 144, 119);
+    TFormatOwnerSettings settings;
+    settings.Connection = &server.connection;
+    f.SetOwnerSettings(settings);
+    f.BindReportData();
+    ASSERT_EQ(f.OpenReportData(kDemoSql), 1);
+    ASSERT_TRUE(f.QuickRep1->generate()) << f.QuickRep1->lastError().toStdString();
+
+    std::vector<std::string> expected;
+    TDataSetLike* data = f.QuickRep1->dataSet();
+    for (data->first(); !data->eof(); data->next())
+        expected.push_back(data->fieldText("TJ003"));
+    std::vector<std::string> printed;
+    std::size_t pageIndex = 0;
+    int pagesOfVoucher = 0;
+    for (const auto& page : f.lines) {
+        ASSERT_LT(pageIndex, f.pages.size());
+        const std::string& numbers = f.pages[pageIndex++].numbers;
+        const int page_ = std::stoi(numbers.substr(0, numbers.find('/')));
+        const int pages = std::stoi(numbers.substr(numbers.find('/') + 1));
+        if (page_ == 1)
+            pagesOfVoucher = pages;
+        EXPECT_EQ(pages, pagesOfVoucher) << numbers;
+        EXPECT_LE(page_, pages) << numbers;
+        EXPECT_LE(page.size(), 3u);
+        for (const std::string& line : page)
+            printed.push_back(line.substr(0, line.find('@')));
+    }
+    EXPECT_EQ(printed, expected);
+    EXPECT_TRUE(std::any_of(f.pages.begin(), f.pages.end(), [](const auto& p) { return p.numbers == "2/3"; }));
+}
+
+TEST(VRFormat, OpenReportDataAnswersDataNoDataOrFailure)
+{
+    DemoServer server(2);
+    DemoVoucherForm f;
+    TFormatOwnerSettings settings;
+    settings.Connection = &server.connection;
+    f.SetOwnerSettings(settings);
+    f.BindReportData();
+    EXPECT_EQ(f.OpenReportData(kDemoSql), 1);
+    EXPECT_EQ(f.OpenReportData(QStringLiteral("SELECT TJ001 FROM $$MOCTJ WHERE TJ001 = 'none'")), 0);
+    EXPECT_FALSE(f.ClientDataSet1->Active());
+    EXPECT_EQ(f.OpenReportData(QStringLiteral("SELECT NO_SUCH FROM $$MOCTJ")), -1);
+    EXPECT_GT(f.RunFreeSQL(QStringLiteral("SELECT TJ001 FROM $$MOCTJ")), 0);
 }

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 template <class T>
@@ -134,10 +136,17 @@ TEST_F(FormatOutput, PicturesAtTheFormsResolution)
 
 TEST_F(FormatOutput, HostDrivenRunWritesEveryPageAsANumberedPictureWithoutMargins)
 {
-    TFormatOwnerSettings settings;
-    settings.ClientRoot = TARN52_BINARY_DIR "/";  // where the picture library is built
-    form.SetOwnerSettings(settings);
+    // The client root, where the picture library is, comes from the client configuration: the
+    // build tree, where the library is built.
     QTemporaryDir dir;
+    QFile registry(dir.filePath("registry.ini"));
+    ASSERT_TRUE(registry.open(QIODevice::WriteOnly));
+    registry.write("[Software\\Vyk\\Tolvane]\nClientPath=" TARN52_BINARY_DIR "\n");
+    registry.close();
+    ::setenv("VYK_REGISTRY", registry.fileName().toUtf8().constData(), 1);
+    form.AfterConstruction();
+    ::unsetenv("VYK_REGISTRY");
+    ASSERT_EQ(form.ClientRoot(), TARN52_BINARY_DIR "/");
     struct Case {
         int kind;
         const char* extension;
