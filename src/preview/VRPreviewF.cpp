@@ -202,7 +202,17 @@ void TfrmVRPreview::FormCreate(QObject* sender)
     SetZoom(100);
     GoToPage(0);
     setWindowState(windowState() | Qt::WindowMaximized);
+#if !defined(TARN52_EDITION_FULL)
+    // Only the full edition writes PDF files.
+    pmPDF->setVisible(false);
+    pmAllPDF->setVisible(false);
+#endif
+#if defined(TARN52_EDITION_CHT)
+    // The traditional-Chinese edition exports no pictures from the preview.
+    setToolVisible(btnSaveBMP, false);
+#else
     setToolVisible(btnSaveBMP, true);
+#endif
 }
 
 void TfrmVRPreview::setToolVisible(TToolButton* button, bool visible)

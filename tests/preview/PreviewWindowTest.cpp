@@ -110,7 +110,14 @@ TEST_F(Preview, ControlsCarryTheirCaptionsAndHints)
     EXPECT_EQ(form.moPaperSize->Lines().value(1), "Letter");
     EXPECT_EQ(form.moUnits->Lines(), QStringList({"MM", "Inches", "Pixels", "Characters", "Native"}));
     EXPECT_FALSE(form.moPaperSize->Visible());
+#if defined(TARN52_EDITION_CHT)
+    EXPECT_FALSE(form.btnSaveBMP->Visible());  // that edition exports no pictures
+#else
     EXPECT_TRUE(form.btnSaveBMP->Visible());
+#endif
+#if !defined(TARN52_EDITION_FULL)
+    EXPECT_FALSE(form.pmPDF->isVisible());  // only the full edition writes PDF files
+#endif
     EXPECT_EQ(form.QRPreview->zoom(), 100);
 }
 
