@@ -245,8 +245,7 @@ void documents(Database& db, const DemoSize& size)
             const double price = (100 + rng.next(9900)) / 100.0;
             if (!withoutLines) {
                 if (arrival)
-                    insert(db, "MOCCD", {kind, number, seq, g[0], g[1], g[2], qty, "PCS", "W01",
-                                         "LOT" + number.substr(6) + seq, price});
+                    insert(db, "MOCCD", {kind, number, seq, g[0], g[1], g[2], "PCS", qty, "W01", qty / 10, "箱"});
                 else
                     insert(db, "MOCTI", {kind, number, seq, g[0], g[1], g[2], qty, "PCS", "W01",
                                          "LOT" + number.substr(6) + seq, docDate, price});

@@ -214,7 +214,7 @@ void TfrmVRFormat::countVouchers()
     if (!data || !data->isActive() || data->recordCount() == 0)
         return;
     for (data->first(); ; data->next()) {
-        paging_.CountRecord(groupValue());
+        paging_.CountRecord(groupValue(), IsPrintedLine());
         if (data->eof() || data->recNo() == data->recordCount())
             break;
     }
@@ -261,10 +261,17 @@ void TfrmVRFormat::QRGroupBeforePrint(TQRBand*, bool&)
         FetchVoucherSignOff();
 }
 
+bool TfrmVRFormat::IsPrintedLine() const
+{
+    return true;
+}
+
 void TfrmVRFormat::QRDetailBandBeforePrint(TQRBand*, bool& printBand)
 {
-    // A layout may have vetoed the line already (a record without a line); the line is counted
-    // either way, and only an overflow vetoes it here.
+    // A record that prints no line (its layout vetoed it and gave the footer block its room
+    // back) takes no line number and cannot overflow the page.
+    if (!IsPrintedLine())
+        return;
     if (!paging_.AcceptDetail(QRGroupFooter->height())) {
         // The record goes to the next page; the footer block gets back the line it gave.
         printBand = false;

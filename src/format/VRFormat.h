@@ -74,6 +74,9 @@ public:
 protected:
     void QuickRep1BeforePrint(bool& printReport) override;
     void QuickRep1StartPage() override;
+    // Whether the current record prints a detail line; a layout whose records may stand for a
+    // voucher without lines answers false for those, and they count towards no page.
+    virtual bool IsPrintedLine() const;
     virtual void QRGroupBeforePrint(TQRBand* band, bool& printBand);
     virtual void QRDetailBandBeforePrint(TQRBand* band, bool& printBand);
     virtual void QRDetailBandAfterPrint(TQRBand* band, bool printed, int stretch);

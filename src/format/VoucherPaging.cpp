@@ -30,18 +30,25 @@ void TVoucherPaging::StartRun(int linesPerPage)
     page_ = pages_ = records_ = line_ = 0;
 }
 
-void TVoucherPaging::CountRecord(const std::string& groupValue)
+void TVoucherPaging::CountRecord(const std::string& groupValue, bool printedLine)
 {
     if (counts_.empty() || groupValue != lastCounted_)
         counts_.emplace_back(groupValue, 0);
-    ++counts_.back().second;
+    if (printedLine)
+        ++counts_.back().second;
     lastCounted_ = groupValue;
+}
+
+const std::pair<std::string, int>* TVoucherPaging::findCount(const std::string& key) const
+{
+    auto it = std::find_if(counts_.begin(), counts_.end(), [&](const auto& c) { return c.first == key; });
+    return it == counts_.end() ? nullptr : &*it;
 }
 
 int TVoucherPaging::RecordsOf(const std::string& key) const
 {
-    auto it = std::find_if(counts_.begin(), counts_.end(), [&](const auto& c) { return c.first == key; });
-    return it == counts_.end() ? 0 : it->second;
+    const auto* count = findCount(key);
+    return count ? count->second : 0;
 }
 
 bool TVoucherPaging::EnterHeader(const std::string& groupValue)
@@ -55,7 +62,7 @@ bool TVoucherPaging::EnterHeader(const std::string& groupValue)
     key_ = groupValue;
     records_ = RecordsOf(groupValue);
     const int per = std::max(1, linesPerPage_);
-    pages_ = (records_ + per - 1) / per;
+    pages_ = findCount(groupValue) ? std::max(1, (records_ + per - 1) / per) : 0;
     return true;
 }
 

@@ -21,14 +21,16 @@ public:
 
     // A new print run: no vouchers counted, no current voucher.
     void StartRun(int linesPerPage);
-    // Counts the records of the run in order: each run of equal group values adds one entry.
-    void CountRecord(const std::string& groupValue);
-    // Records counted for a voucher key: the first entry of that key, 0 when there is none.
+    // Counts the records of the run in order: each run of equal group values adds one entry,
+    // which counts the records that print a line (a voucher may have none).
+    void CountRecord(const std::string& groupValue, bool printedLine = true);
+    // Lines counted for a voucher key: the first entry of that key, 0 when there is none.
     int RecordsOf(const std::string& key) const;
     const std::vector<std::pair<std::string, int>>& LineCounts() const { return counts_; }
 
     // The header band prints for a record: a new group value starts a voucher on its page 1,
-    // the same value goes on to the voucher's next page. True for a new voucher.
+    // the same value goes on to the voucher's next page. True for a new voucher. A counted
+    // voucher has at least one page, even without lines; a value never counted has none.
     bool EnterHeader(const std::string& groupValue);
     // The detail band is about to print with the footer block at footerHeight: the line prints
     // (and is counted) while the block has room or the voucher has printed fewer than two
@@ -47,6 +49,8 @@ public:
     const std::string& CurrentKey() const { return key_; }
 
 private:
+    const std::pair<std::string, int>* findCount(const std::string& key) const;
+
     std::vector<std::pair<std::string, int>> counts_;
     std::string lastCounted_;
     int linesPerPage_ = 1;

@@ -131,13 +131,15 @@ QString PrintedSlipDate(const QString& text, const TfrmVRFormat& form)
         vyk::PrintedDate(text.toStdString(), owner.DateType, owner.DateFormat.toStdString()));
 }
 
-bool GrowFooterForEmptyLine(TfrmVRFormat& form, const QString& lineKeyField)
+bool HasLine(const TfrmVRFormat& form, const QString& lineKeyField)
 {
     const std::string key = form.QuickRep1->dataSet()->fieldText(lineKeyField.toStdString());
-    if (!vyk::TrimBlanks(key).empty())
-        return false;
+    return !vyk::TrimBlanks(key).empty();
+}
+
+void GrowFooterForEmptyLine(TfrmVRFormat& form)
+{
     form.QRGroupFooter->setHeight(form.QRGroupFooter->height() + form.QRDetailBand->height());
-    return true;
 }
 
 QString HyphenAfter(const QString& printedPart)

@@ -33,10 +33,11 @@ void SetUpPage(TfrmVRFormat& form, int pageStyle, TSlipDrawing (*drawing)(const 
 // separator; an empty text stays empty.
 QString PrintedSlipDate(const QString& text, const TfrmVRFormat& form);
 
-// A detail record whose line key (field) is empty is a slip without lines: its detail line does
-// not print, and the voucher footer grows by the detail band's height so that the slip's blank
-// area keeps its size. True for such a record.
-bool GrowFooterForEmptyLine(TfrmVRFormat& form, const QString& lineKeyField);
+// A detail record whose line key (field) is empty is a slip without lines.
+bool HasLine(const TfrmVRFormat& form, const QString& lineKeyField);
+// A slip without lines prints no detail line, and its voucher footer grows by the detail band's
+// height so that the slip's blank area keeps its size.
+void GrowFooterForEmptyLine(TfrmVRFormat& form);
 
 // The hyphen that joins a slip number's parts: shown only after a non-empty part.
 QString HyphenAfter(const QString& printedPart);

@@ -93,10 +93,17 @@ int TfrmTARN52FmtF_1::OpenReportData(const QString& sql)
     return FetchReportData(sql);
 }
 
+bool TfrmTARN52FmtF_1::IsPrintedLine() const
+{
+    return slip::HasLine(*this, QStringLiteral("CD001"));
+}
+
 void TfrmTARN52FmtF_1::QRDetailBandBeforePrint(TQRBand* band, bool& printBand)
 {
-    if (slip::GrowFooterForEmptyLine(*this, QStringLiteral("CD001")))
+    if (!IsPrintedLine()) {
+        slip::GrowFooterForEmptyLine(*this);
         printBand = false;
+    }
     TfrmVRFormat::QRDetailBandBeforePrint(band, printBand);
 }
 

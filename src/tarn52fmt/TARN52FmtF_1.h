@@ -48,6 +48,8 @@ public:
     void txtCC003Print(TQRPrintable* control, QString& text);
 
 protected:
+    // A record with an empty line key is a slip without lines.
+    bool IsPrintedLine() const override;
     void QRDetailBandBeforePrint(TQRBand* band, bool& printBand) override;
 
 private:

@@ -86,10 +86,17 @@ int TfrmTarn52Fmt::OpenReportData(const QString& sql)
     return FetchReportData(sql);
 }
 
+bool TfrmTarn52Fmt::IsPrintedLine() const
+{
+    return slip::HasLine(*this, QStringLiteral("TI001"));
+}
+
 void TfrmTarn52Fmt::QRDetailBandBeforePrint(TQRBand* band, bool& printBand)
 {
-    if (slip::GrowFooterForEmptyLine(*this, QStringLiteral("TI001")))
+    if (!IsPrintedLine()) {
+        slip::GrowFooterForEmptyLine(*this);
         printBand = false;
+    }
     TfrmVRFormat::QRDetailBandBeforePrint(band, printBand);
 }
 

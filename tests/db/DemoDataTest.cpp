@@ -51,6 +51,10 @@ TEST_F(DemoDataTest, HoldsWhatTheReportNeeds)
               0);
     EXPECT_GT(count(*db, "SELECT COUNT(*) FROM $$MOCTJ JOIN $$MOCCD ON TJ002=CD001 AND TJ003=CD002 AND TJ004=CD003"),
               0);
+    // Arrival lines hold their quantities as numbers and their units as text.
+    EXPECT_EQ(count(*db, "SELECT COUNT(*) FROM $$MOCCD WHERE typeof(CD007) <> 'text' OR typeof(CD026) <> 'text' "
+                         "OR typeof(CD008) NOT IN ('integer', 'real') OR typeof(CD019) NOT IN ('integer', 'real')"),
+              0);
     for (const char* kind : {"59", "D2", "D3", "5D"}) {
         SCOPED_TRACE(kind);
         EXPECT_GT(count(*db, std::string("SELECT COUNT(*) FROM $$CMSMQ WHERE MQ003 = '") + kind + "'"), 0);

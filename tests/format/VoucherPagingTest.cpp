@@ -82,6 +82,26 @@ TEST(VoucherPaging, HeaderStartsVouchersAndCountsTheirPages)
     EXPECT_EQ(p.PagesInVoucher(), 0);
 }
 
+// Records that print no line keep their voucher in the count but add no lines to it: such a
+// voucher still has its one page, which is its last.
+TEST(VoucherPaging, RecordsWithoutALineKeepTheirVoucherOnOnePage)
+{
+    TVoucherPaging p;
+    p.StartRun(3);
+    for (int i = 0; i < 4; ++i)
+        p.CountRecord("A", false);
+    p.CountRecord("B", true);
+    p.CountRecord("B", false);
+    const std::vector<std::pair<std::string, int>> expected = {{"A", 0}, {"B", 1}};
+    EXPECT_EQ(p.LineCounts(), expected);
+
+    EXPECT_TRUE(p.EnterHeader("A"));
+    EXPECT_EQ(p.PagesInVoucher(), 1);
+    p.CloseFooter();
+    EXPECT_EQ(p.PagesInVoucher(), 1);
+    EXPECT_TRUE(p.IsLastPage());
+}
+
 // Without a group expression every record has the empty value: the first header starts the
 // one voucher instead of counting on from page 0 of none.
 TEST(VoucherPaging, EmptyGroupValueMakesOneVoucher)

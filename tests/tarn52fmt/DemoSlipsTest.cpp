@@ -16,6 +16,7 @@
 #include "SlipFixture.h"
 
 #include "engine/Bands.h"
+#include "engine/VyQRDBText.h"
 #include "platform/Dispatch.h"
 #include "platform/rpc/TClientDataSet.h"
 #include "platform/rpc/TField.h"
@@ -176,7 +177,8 @@ TEST_F(DemoCompany, ArrivalSlipsPrintAsOneVoucherOfFullPages)
     const auto texts = PrintedTexts(*form.QuickRep1);
 
     EXPECT_EQ(sorted(printedLines(texts)), sorted(vouchers[0].first));
-    const int pages = pagesOf(vouchers[0].second, 12);
+    // Rows without a line take no room on the page.
+    const int pages = pagesOf(static_cast<int>(vouchers[0].first.size()), 12);
     EXPECT_EQ(form.QuickRep1->printer()->pageCount(), pages);
     std::vector<std::string> labels, expectedLabels;
     for (const PrintedText& t : TextsAtLeft(texts, 642))
@@ -185,6 +187,27 @@ TEST_F(DemoCompany, ArrivalSlipsPrintAsOneVoucherOfFullPages)
         expectedLabels.push_back(std::to_string(p));
     EXPECT_EQ(labels, expectedLabels);
     savePicture(*form.QuickRep1, QStringLiteral("slip-arrivals.png"));
+}
+
+// The arrival line's quantity prints in the quantity column above the returned quantity, and
+// its unit in the unit column.
+TEST_F(DemoCompany, ArrivalSlipsPrintQuantityAndUnitInTheirColumns)
+{
+    TfrmTARN52FmtF_1 form;
+    ASSERT_EQ(open(form, kArrivalSql), 1);
+    ASSERT_TRUE(form.QuickRep1->generate()) << form.QuickRep1->lastError().toStdString();
+    const auto texts = PrintedTexts(*form.QuickRep1);
+
+    const auto quantities = TextsAtLeft(texts, form.txtCD008->left());
+    const auto units = TextsAtLeft(texts, form.txtCD007->left());
+    ASSERT_FALSE(units.empty());
+    for (const PrintedText& t : quantities) {
+        bool number = false;
+        EXPECT_GT(t.text.toDouble(&number), 0) << t.text.toStdString();
+        EXPECT_TRUE(number) << t.text.toStdString();
+    }
+    for (const PrintedText& t : units)
+        EXPECT_EQ(t.text, QStringLiteral("PCS"));
 }
 
 TEST_F(DemoCompany, OpeningTheDataAnswersOneZeroOrMinusOne)

@@ -190,6 +190,40 @@ TEST(SlipEmptyDetail, NextSlipStartsItsOwnPage)
     EXPECT_TRUE(second.contains(QStringLiteral("PS2-1")));
 }
 
+// Rows without a line key take no room on the page, so they count towards no page either: a
+// slip of such rows, however many, is one page long and closes with its sign-off lines.
+TEST(SlipEmptyDetail, RowsWithoutALineAddNoPages)
+{
+    struct Case {
+        const char* name;
+        bool arrival;
+        int rows;  // more than a page of lines would take
+    };
+    const Case cases[] = {
+        {"receipt slip", false, 4},
+        {"arrival slip", true, 13},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::vector<std::string>> rows;
+        for (int i = 1; i <= c.rows; ++i) {
+            std::vector<std::string> empty = receiptRow("S1", "20261205", i, "");
+            empty[8] = "";
+            rows.push_back(empty);
+        }
+        std::unique_ptr<TfrmVRFormat> form;
+        if (c.arrival)
+            form = std::make_unique<TfrmTARN52FmtF_1>();
+        else
+            form = std::make_unique<TfrmTarn52Fmt>();
+        const auto texts = run(*form, c.arrival ? kArrivalFields : kReceiptFields, rows);
+        EXPECT_EQ(pageLabels(texts, form->lblPageNo->left(), form->lblTotalPage->left()),
+                  (std::vector<std::string>{"1/1"}));
+        EXPECT_FALSE(textsOf(texts).contains(QStringLiteral("接下页...")));
+        EXPECT_TRUE(textsOf(texts, 1).contains(QStringLiteral("签核栏1")));
+    }
+}
+
 // The source slip prints as type-number-line: each hyphen shows only after a printed part.
 // Dates print in the option form's date kind and separator; an empty date stays empty.
 TEST(SlipFields, HyphensFollowTheSlipNumbersParts)
