@@ -6,7 +6,6 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/VclTypes.h"
 #include "schemes/RelativeDateRule.h"
-#include "services/CodeConverter.h"
 
 namespace vyk {
 namespace {
@@ -41,7 +40,7 @@ RelativeShift shiftOf(bool relative, int count, int unit, int mode, int days)
 
 TfrmGeneCondition::TfrmGeneCondition(ConditionEditorOwner owner, const QString& dateFieldList, int skipCount,
                                      QWidget* parent)
-    : TForm(owner.form, parent), owner_(std::move(owner)), dateFieldList_(dateFieldList), skipCount_(skipCount)
+    : TVyForm(owner.form, parent), owner_(std::move(owner)), dateFieldList_(dateFieldList), skipCount_(skipCount)
 {
     setObjectName(QStringLiteral("frmGeneCondition"));
     resize(420, 211);
@@ -49,8 +48,7 @@ TfrmGeneCondition::TfrmGeneCondition(ConditionEditorOwner owner, const QString& 
     SetKeyPreview(true);
     createControls();
     wireEvents();
-    if (owner_.converter)
-        owner_.converter->DoTranslate(this);
+    ConvertForm();
     SetCaption(owner_.caption);
     SetDateEnv();
     replace_ = false;
@@ -161,8 +159,7 @@ void TfrmGeneCondition::wireEvents()
 
 QString TfrmGeneCondition::text(const char* key, const char* fallback) const
 {
-    const QString text = QString::fromUtf8(fallback);
-    return owner_.langText ? owner_.langText(QString::fromUtf8(key), text) : text;
+    return GetLangText(QStringLiteral("TfrmGeneCondition"), QString::fromUtf8(key), QString::fromUtf8(fallback), true);
 }
 
 QString TfrmGeneCondition::fieldCaption(QObject* component, const Variant& fields) const
@@ -366,13 +363,13 @@ void TfrmGeneCondition::btnOkClick()
 {
     const QString name = edConName->Text().trimmed();
     if (name.isEmpty()) {
-        MessageDlg(text("sEmptyProjName", "方案名不可空白!"), TMsgDlgType::mtError, mbOK);
+        AskUser(text("sEmptyProjName", "方案名不可空白!"), TMsgDlgType::mtError, mbOK);
         edConName->SetFocus();
         return;
     }
     if (owner_.schemeExists && owner_.schemeExists(edConName->Text())) {
-        if (MessageDlg(text("sReplaceProj", "此方案名已存在！是否将原来的方案替换为此方案?"),
-                       TMsgDlgType::mtConfirmation, mbOKCancel) != mrOk) {
+        if (AskUser(text("sReplaceProj", "此方案名已存在！是否将原来的方案替换为此方案?"),
+                    TMsgDlgType::mtConfirmation, mbOKCancel) != mrOk) {
             edConName->SetFocus();
             return;
         }
@@ -385,6 +382,7 @@ Variant EditScheme(const QString& dateFieldNames, ConditionEditorOwner owner, in
 {
     QWidget* parent = owner.form ? qobject_cast<QWidget*>(owner.form->self()) : nullptr;
     TfrmGeneCondition editor(std::move(owner), dateFieldNames, skipCount, parent);
+    editor.AfterConstruction();
     if (editor.ShowModal() != mrOk)
         return VarArrayOf({"", "", ""});
     return VarArrayOf({editor.edConName->Text().trimmed().toStdString(), dateFieldNames.toStdString(),

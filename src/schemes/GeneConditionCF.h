@@ -6,7 +6,7 @@
 // an existing scheme. EditScheme is the entry the option form's save button calls.
 
 #include "platform/Variant.h"
-#include "platform/vcl/Form.h"
+#include "forms/VyForm.h"
 
 #include <functional>
 #include <string>
@@ -23,8 +23,6 @@ class TRukSpinEdit;
 
 namespace vyk {
 
-class TCodeConverter;
-
 // What the editor takes from the option form that owns it.
 struct ConditionEditorOwner {
     TComponent* form = nullptr;  // the date fields and their labels are its components
@@ -36,13 +34,9 @@ struct ConditionEditorOwner {
     std::vector<std::string>* rules = nullptr;  // RelativeDateRules, rebuilt by the editor
     // ValidatorQuery("GENES", "01", [name, UserId, ProgramId]): whether the scheme exists.
     std::function<bool(const QString& name)> schemeExists;
-    // Language text of section "TfrmGeneCondition"; the default when unset.
-    std::function<QString(const QString& key, const QString& fallback)> langText;
-    // The owner's converter: the editor's texts are shown through it.
-    TCodeConverter* converter = nullptr;
 };
 
-class TfrmGeneCondition : public TForm {
+class TfrmGeneCondition : public TVyForm {
     Q_OBJECT
 
 public:

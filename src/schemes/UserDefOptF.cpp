@@ -3,7 +3,6 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/VclTypes.h"
-#include "services/CodeConverter.h"
 
 namespace vyk {
 namespace {
@@ -29,9 +28,8 @@ void label(TComponent* owner, QWidget* parent, const char* caption, int left, in
 
 }  // namespace
 
-TfrmUserDefOpt::TfrmUserDefOpt(const Variant& definitions, const QString& permission, TCodeConverter* converter,
-                               QWidget* parent)
-    : TForm(nullptr, parent), definitions_(definitions), permission_(permission), converter_(converter)
+TfrmUserDefOpt::TfrmUserDefOpt(const Variant& definitions, const QString& permission, QWidget* parent)
+    : TVyForm(nullptr, parent), definitions_(definitions), permission_(permission)
 {
     setObjectName(QStringLiteral("frmUserDefOpt"));
     SetCaption(QStringLiteral("使用者自訂條件"));
@@ -40,8 +38,6 @@ TfrmUserDefOpt::TfrmUserDefOpt(const Variant& definitions, const QString& permis
     UserCbo01->OnChange = [this](QObject*) { UserCbo01Change(); };
     UserbtnOk->OnClick = [this](QObject*) { UserbtnOkClick(); };
     UserbtnCancel->OnClick = [this](QObject*) { UserbtnCancelClick(); };
-    OnShow = [this](QObject*) { FormShow(); };
-    FormCreate();
 }
 
 void TfrmUserDefOpt::createControls()
@@ -71,17 +67,18 @@ void TfrmUserDefOpt::createControls()
     UserbtnCancel->SetBounds(246, 136, 75, 25);
 }
 
-void TfrmUserDefOpt::FormCreate()
+void TfrmUserDefOpt::FormCreate(QObject* Sender)
 {
+    TVyForm::FormCreate(Sender);
     Usered01->SetColor(kEntryColor);
     Usered02->SetColor(kEntryColor);
 }
 
-void TfrmUserDefOpt::FormShow()
+void TfrmUserDefOpt::FormShow(QObject* Sender)
 {
+    TVyForm::FormShow(Sender);
     UserCbo01->SetItems({kNewEntry});
-    if (converter_)
-        converter_->DoTranslate(this);
+    ConvertForm();
     UserChk01->SetEnabled(permission_ == kSuperUser);
     UserCbo01->SetItemIndex(0);
     if (definitions_.isArray() && definitions_.array().highBound() >= definitions_.array().lowBound()) {
@@ -115,7 +112,7 @@ void TfrmUserDefOpt::UserCbo01Change()
 
 void TfrmUserDefOpt::showError(const char* text, TEdit* edit)
 {
-    MessageDlg(QString::fromUtf8(text), TMsgDlgType::mtError, mbOK);
+    AskUser(QString::fromUtf8(text), TMsgDlgType::mtError, mbOK);
     edit->SetFocus();
 }
 

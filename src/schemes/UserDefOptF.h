@@ -4,7 +4,7 @@
 // the super user (first permission token "000000") may share a set.
 
 #include "platform/Variant.h"
-#include "platform/vcl/Form.h"
+#include "forms/VyForm.h"
 
 class TButton;
 class TCheckBox;
@@ -14,22 +14,19 @@ class TGroupBox;
 
 namespace vyk {
 
-class TCodeConverter;
-
-class TfrmUserDefOpt : public TForm {
+class TfrmUserDefOpt : public TVyForm {
     Q_OBJECT
 
 public:
     // definitions: the existing [code, name] rows (or nothing); permission: the user's first
     // permission token.
-    TfrmUserDefOpt(const Variant& definitions, const QString& permission, TCodeConverter* converter = nullptr,
-                   QWidget* parent = nullptr);
+    TfrmUserDefOpt(const Variant& definitions, const QString& permission, QWidget* parent = nullptr);
 
     // [code, name, "Y"/"N"] after OK; Unassigned before.
     const Variant& Result() const { return result_; }
 
-    void FormCreate();
-    void FormShow();
+    void FormCreate(QObject* Sender) override;
+    void FormShow(QObject* Sender) override;
     void UserCbo01Change();
     void UserbtnOkClick();
     void UserbtnCancelClick();
@@ -48,7 +45,6 @@ private:
 
     Variant definitions_;
     QString permission_;
-    TCodeConverter* converter_;
     Variant result_;
 };
 

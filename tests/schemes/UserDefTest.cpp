@@ -92,7 +92,8 @@ TEST(UserDefOpt, OnlyTheSuperUserMayShare)
     for (const char* token : {"000000", "100000", ""}) {
         SCOPED_TRACE(token);
         TfrmUserDefOpt form(Variant(), token);
-        form.FormShow();
+        form.AfterConstruction();
+        form.FormShow(&form);
         EXPECT_EQ(form.UserChk01->isEnabled(), QString(token) == "000000");
         EXPECT_EQ(form.UserCbo01->Items(), QStringList{"[新增]"});
     }
@@ -102,7 +103,9 @@ TEST(UserDefOpt, AChosenCodeShowsItsNameAndEmptyFieldsAreRefused)
 {
     Messages messages;
     TfrmUserDefOpt form(VarArrayOf({VarArrayOf({"M1", "本月"}), VarArrayOf({"M2", "上月"})}), "000000");
-    form.FormShow();
+    form.AfterConstruction();
+    form.FormShow(&form);
+    EXPECT_EQ(form.Usered01->Color(), 0xAFFFFF);
     EXPECT_EQ(form.UserCbo01->Items(), (QStringList{"[新增]", "M1", "M2"}));
     form.UserCbo01->SetItemIndex(2);
     form.UserCbo01Change();
