@@ -12,6 +12,7 @@
 #include "services/LibStrs.h"
 
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLocale>
 #include <QTreeWidgetItem>
 
@@ -57,6 +58,10 @@ TSchemePanel::TSchemePanel(SchemePanelParts parts, SchemeFormLink link, QObject*
     : QObject(parent), parts_(parts), link_(std::move(link))
 {
     parts_.list->setSortingEnabled(false);
+    parts_.list->SetColumnCaptions(
+        {langText("sProjectName", "方案名称"), langText("sCreateTime", "创建时间")});
+    parts_.list->headerItem()->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
+    parts_.list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     parts_.list->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     connect(parts_.list, &QTreeWidget::itemChanged, this, &TSchemePanel::itemEdited);
 }

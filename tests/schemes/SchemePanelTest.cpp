@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
 #include <QTreeWidgetItem>
 
 #include <memory>
@@ -112,6 +113,8 @@ TEST_P(SchemePanelTest, ASchemeWithEveryControlKindOpensBackInANewClient)
     ASSERT_TRUE(a->panel->SaveScheme(kSpecs, "本月退货", false));
     ASSERT_TRUE(a->panel->RefreshSchemeList());
     EXPECT_EQ(a->names(), QStringList{"本月退货"});
+    EXPECT_EQ(a->list->ColumnCaptions(), (QStringList{"方案名称", "创建时间"}));
+    EXPECT_EQ(a->list->SubItems(0), QStringList{QLocale().toString(QDate(2026, 12, 13), QLocale::ShortFormat)});
 
     auto b = client();
     b->today = QDate(2027, 1, 13);  // opened a month later
