@@ -296,3 +296,25 @@ TEST_P(SchemePanelTest, WithoutAnApplicationServerNothingIsListedOrSaved)
 
 INSTANTIATE_TEST_SUITE_P(Backends, SchemePanelTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          backendParamName);
+
+TEST_P(SchemePanelTest, TheGenesValidatorFindsASchemeOnlyByItsExactKey)
+{
+    auto c = client();
+    ASSERT_TRUE(c->panel->SaveScheme("edtName.Text;", "O'Brien's", false));
+    DispatchPtr validator = CreateOleObject("VykHost.Services")->get("Com_Validator").toDispatch();
+    const struct {
+        const char* name;
+        const char* user;
+        bool exists;
+    } cases[] = {
+        {"O'Brien's", "U001", true},
+        {"O'Brien", "U001", false},
+        {"O'Brien's", "U002", false},
+        {"x' OR '1'='1", "U001", false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.name) + " " + k.user);
+        std::vector<Variant> args{"GENES", "01", "ctx1", VarArrayOf({k.name, k.user, "TARN52"}), Variant()};
+        EXPECT_EQ(validator->callRef("CheckValue", args), Variant(k.exists));
+    }
+}
