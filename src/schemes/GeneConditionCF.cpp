@@ -212,7 +212,7 @@ void TfrmGeneCondition::SetDateEnv()
             cbodatecondition->addItem(fieldCaption(component, fields));
         }
         if (owner_.rules)
-            owner_.rules->push_back(rule.text());
+            owner_.rules->append(QString::fromStdString(rule.text()));
     }
     const bool any = cbodatecondition->count() > 0;
     if (any) {
@@ -226,9 +226,9 @@ void TfrmGeneCondition::cbodateconditionChange()
 {
     editing_ = false;
     const int index = cbodatecondition->ItemIndex();
-    if (!owner_.rules || index < 0 || std::size_t(index) >= owner_.rules->size())
+    if (!owner_.rules || index < 0 || index >= owner_.rules->size())
         return;
-    const auto rule = RelativeDateRule::parse((*owner_.rules)[std::size_t(index)]);
+    const auto rule = RelativeDateRule::parse(owner_.rules->at(index).toStdString());
     if (!rule)
         return;  // a rule that cannot be read leaves the controls as they are
     auto load = [](const ShiftControls& row, const RelativeShift& s) {
@@ -255,9 +255,9 @@ void TfrmGeneCondition::cbodateconditionChange()
 void TfrmGeneCondition::StoreRule()
 {
     const int index = cbodatecondition->ItemIndex();
-    if (!owner_.rules || index < 0 || std::size_t(index) >= owner_.rules->size())
+    if (!owner_.rules || index < 0 || index >= owner_.rules->size())
         return;
-    auto rule = RelativeDateRule::parse((*owner_.rules)[std::size_t(index)]);
+    auto rule = RelativeDateRule::parse(owner_.rules->at(index).toStdString());
     if (!rule)
         return;
     auto read = [](const ShiftControls& row) {
@@ -270,7 +270,7 @@ void TfrmGeneCondition::StoreRule()
     } else {
         rule->begin = read(single_);
     }
-    (*owner_.rules)[std::size_t(index)] = rule->text();
+    (*owner_.rules)[index] = QString::fromStdString(rule->text());
 }
 
 void TfrmGeneCondition::enableShift(const ShiftControls& row)

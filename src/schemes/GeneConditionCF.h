@@ -9,8 +9,6 @@
 #include "forms/VyForm.h"
 
 #include <functional>
-#include <string>
-#include <vector>
 
 class TButton;
 class TCheckBox;
@@ -31,7 +29,7 @@ struct ConditionEditorOwner {
     // FillConditionFields: the one-based field array; an element [caption, component name]
     // names a field's caption.
     std::function<Variant()> conditionFields;
-    std::vector<std::string>* rules = nullptr;  // RelativeDateRules, rebuilt by the editor
+    QStringList* rules = nullptr;  // RelativeDateRules, rebuilt by the editor
     // ValidatorQuery("GENES", "01", [name, UserId, ProgramId]): whether the scheme exists.
     std::function<bool(const QString& name)> schemeExists;
 };

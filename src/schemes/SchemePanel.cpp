@@ -8,7 +8,6 @@
 #include "platform/vcl/ListView.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/VclTypes.h"
-#include "services/CodeConverter.h"
 #include "services/LibStrs.h"
 
 #include <QGuiApplication>
@@ -84,16 +83,12 @@ QString TSchemePanel::langText(const char* key, const char* fallback) const
 
 QString TSchemePanel::toServer(const QString& text) const
 {
-    if (!link_.converter)
-        return text;
-    return qtext(VarToStr(link_.converter->RecoverDataString(text.toStdString())));
+    return link_.toServer ? qtext(VarToStr(link_.toServer(text.toStdString()))) : text;
 }
 
 QString TSchemePanel::toDisplay(const QString& text) const
 {
-    if (!link_.converter)
-        return text;
-    return qtext(VarToStr(link_.converter->ConvertDataString(text.toStdString())));
+    return link_.toDisplay ? qtext(VarToStr(link_.toDisplay(text.toStdString()))) : text;
 }
 
 QDate TSchemePanel::today() const { return link_.today ? link_.today() : QDate::currentDate(); }

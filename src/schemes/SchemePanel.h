@@ -26,7 +26,6 @@ class TToolButton;
 namespace vyk {
 
 class TClientDataSet;
-class TCodeConverter;
 
 // What the panel takes from its form.
 struct SchemeFormLink {
@@ -35,8 +34,9 @@ struct SchemeFormLink {
     // The form's application server (a Dispatch once connected; read on every call, since the
     // form connects after attaching the panel).
     std::function<Variant()> appServer;
-    // The form's converter; without one names and values pass unchanged.
-    TCodeConverter* converter = nullptr;
+    // The form's ToServer and ToDisplay; without them names and values pass unchanged.
+    std::function<Variant(const Variant&)> toServer;
+    std::function<Variant(const Variant&)> toDisplay;
     // The controls, date settings and relative rules the value text is read from.
     std::function<SchemeFields()> fields;
     SchemeHooks hooks;  // BeforeSchemeValue, AfterSchemeValue

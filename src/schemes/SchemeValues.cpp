@@ -9,7 +9,10 @@
 #include "schemes/RelativeDateRule.h"
 #include "services/LibStrs.h"
 
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace vyk {
 namespace {
@@ -55,6 +58,14 @@ bool listed(const QStringList& names, const QString& name)
 std::string utf8(const QString& s) { return s.toStdString(); }
 QString qtext(const std::string& s) { return QString::fromStdString(s); }
 
+std::optional<RelativeDateRule> ruleOf(const QStringList& rules, const QString& component)
+{
+    std::vector<std::string> texts;
+    for (const QString& rule : rules)
+        texts.push_back(utf8(rule));
+    return FindRelativeRule(texts, utf8(component));
+}
+
 // A shown date as "YYYYMMDD" moved by its shift.
 QString storedDate(const SchemeFields& fields, const QString& shown, const RelativeShift& shift)
 {
@@ -82,7 +93,7 @@ QString rangeLine(const SchemeFields& fields, const TSelectPanel* panel)
     const QString end = panel->edFinal()->Text();
     if (!listed(fields.dateFields, panel->Name()))
         return begin + kPart + end;
-    const auto rule = FindRelativeRule(fields.rules, utf8(panel->Name()));
+    const auto rule = ruleOf(fields.rules, panel->Name());
     if (!rule)  // a date field without a rule is saved empty
         return kPart;
     return storedDate(fields, begin, rule->begin) + kPart + storedDate(fields, end, rule->end);
@@ -107,7 +118,7 @@ QString panelLine(const SchemeFields& fields, const TSelectPanel* panel, const Q
 QString stringLine(const SchemeFields& fields, const SpecItem& item, const QString& text)
 {
     if (listed(fields.dateFields, item.name)) {
-        const auto rule = FindRelativeRule(fields.rules, utf8(item.name));
+        const auto rule = ruleOf(fields.rules, item.name);
         return rule && !rule->range ? storedDate(fields, text, rule->begin) : QString();
     }
     if (listed(fields.monthFields, item.name))
@@ -142,11 +153,11 @@ QString valueLine(const SchemeFields& fields, const SpecItem& item)
 }
 
 // The rules worth keeping with the scheme: those that move a date.
-QString ruleLines(const std::vector<std::string>& rules)
+QString ruleLines(const QStringList& rules)
 {
     QString out;
-    for (const std::string& text : rules) {
-        const auto rule = RelativeDateRule::parse(text);
+    for (const QString& text : rules) {
+        const auto rule = RelativeDateRule::parse(utf8(text));
         if (rule && (rule->begin.movesDate() || (rule->range && rule->end.movesDate())))
             out += qtext(rule->text()) + kLineEnd;
     }
@@ -174,16 +185,14 @@ QStringList valueLines(const QList<SpecItem>& items, const SchemeFields& fields,
                        QDate today)
 {
     QStringList lines = valueText.split(kLineEnd);
-    std::vector<std::string> rules;
-    for (qsizetype i = items.size(); i < lines.size(); ++i)
-        rules.push_back(utf8(lines[i]));
+    const QStringList rules = lines.mid(items.size());
     while (lines.size() < items.size())
         lines.append(QString());
     const QString day = today.toString(QStringLiteral("yyyyMMdd"));
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (!listed(fields.dateFields, items[i].name))
             continue;
-        if (const auto rule = FindRelativeRule(rules, utf8(items[i].name)))
+        if (const auto rule = ruleOf(rules, items[i].name))
             lines[i] = reapplied(lines[i], *rule, day);
     }
     return lines.mid(0, items.size());
@@ -271,7 +280,7 @@ Step loadProperty(const SchemeFields& fields, const SpecItem& item, const QMetaP
     }
 }
 
-Step loadItem(const SchemeFields& fields, const SpecItem& item, const QString& line, const SchemeHooks& hooks)
+Step loadItem(const SchemeFields& fields, const SpecItem& item, QString line, const SchemeHooks& hooks)
 {
     if (hooks.beforeValue)
         hooks.beforeValue(item.component, line);

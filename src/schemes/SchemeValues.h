@@ -13,8 +13,6 @@
 #include <QStringList>
 
 #include <functional>
-#include <string>
-#include <vector>
 
 class QObject;
 class TComponent;
@@ -28,16 +26,17 @@ struct SchemeFields {
     QStringList dateFields;   // DateFieldNames
     QStringList monthFields;  // MonthFieldNames
     DateEntry dates{1, "/"};
-    std::vector<std::string> rules;  // RelativeDateRules
+    QStringList rules;        // RelativeDateRules
 
     // The trimmed names of a comma list, empty names left out.
     static QStringList namesOf(const QString& commaList);
 };
 
-// Called around each value put back (the form's BeforeSchemeValue/AfterSchemeValue).
+// Called around each value put back (the form's BeforeSchemeValue/AfterSchemeValue); the
+// before-hook may change the line that is put back.
 struct SchemeHooks {
-    std::function<void(QObject* component, const QString& line)> beforeValue;
-    std::function<void(QObject* component, const QString& line)> afterValue;
+    std::function<void(QObject* component, QString& line)> beforeValue;
+    std::function<void(QObject* component, QString& line)> afterValue;
 };
 
 // One line per specification item, each ended by CR LF, then the relative rules. An invalid

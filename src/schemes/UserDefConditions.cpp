@@ -4,7 +4,6 @@
 #include "platform/vcl/ListView.h"
 #include "platform/vcl/VclTypes.h"
 #include "schemes/UserDefRows.h"
-#include "services/CodeConverter.h"
 #include "services/LibStrs.h"
 
 namespace vyk {
@@ -50,7 +49,7 @@ Variant TUserDefConditions::call(const char* name, const Variant& params) const
 
 Variant TUserDefConditions::toServer(const Variant& v) const
 {
-    return link_.converter ? link_.converter->RecoverDataString(v) : v;
+    return link_.toServer ? link_.toServer(v) : v;
 }
 
 int TUserDefConditions::indexOf(const QString& code) const

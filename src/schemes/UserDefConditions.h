@@ -16,14 +16,13 @@ class TListView;
 
 namespace vyk {
 
-class TCodeConverter;
-
 struct UserDefLink {
     QString databaseId, userId, programId;
     QString permission;  // the user's first permission token
     // CounterCall(Name, Params): the named service's answer.
     std::function<Variant(const QString& name, const Variant& params)> counterCall;
-    TCodeConverter* converter = nullptr;  // names, codes and rows travel in the server's code page
+    // The form's ToServer: codes, names and rows travel in the server's code page.
+    std::function<Variant(const Variant&)> toServer;
     std::function<SchemeFields()> fields;
     QStringList components;  // the form's option components, set by the report form
     // Asks for code, name and sharing (TfrmUserDefOpt): [code, name, "Y"/"N"], or Unassigned

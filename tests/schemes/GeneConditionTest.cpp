@@ -21,7 +21,7 @@ namespace {
 // An option form with a range date field, two single date fields and the print date.
 struct Owner {
     TForm form;
-    std::vector<std::string> rules{"stale"};
+    QStringList rules{"stale"};
     QStringList asked;  // scheme names the validator was asked about
     bool exists = false;
 
@@ -97,7 +97,7 @@ TEST(GeneCondition, OffersEveryDateFieldButThePrintDateWithItsCaption)
     EXPECT_EQ(editor.cbodatecondition->Items(), (QStringList{"退货日期", "验退日期", "到期日", "edBare"}));
     EXPECT_TRUE(editor.gbDateFields->isEnabled());
     ASSERT_EQ(owner.rules.size(), 4u);
-    const auto range = RelativeDateRule::parse(owner.rules[0]);
+    const auto range = RelativeDateRule::parse(owner.rules[0].toStdString());
     ASSERT_TRUE(range);
     EXPECT_TRUE(range->range);
     EXPECT_FALSE(range->anyRelative());
@@ -180,7 +180,7 @@ TEST(GeneCondition, EditedControlsStoreTheRuleOfTheChosenField)
     editor.spDate_BClick();
     // Changes before the user enters a control are not stored.
     editor.seSetDay_B1->setValue(-1);
-    EXPECT_FALSE(RelativeDateRule::parse(owner.rules[0])->begin.count == "-1");
+    EXPECT_FALSE(RelativeDateRule::parse(owner.rules[0].toStdString())->begin.count == "-1");
 
     editor.seSetDay_B1Enter();
     editor.seSetDay_B1->setValue(-1);
@@ -188,7 +188,7 @@ TEST(GeneCondition, EditedControlsStoreTheRuleOfTheChosenField)
     choose(editor.cboSetDay_B2, 1);
     const std::string expected = std::string("0\x03splTJ003\x03Y\x03-1\x03" "1\x03" "1\x03" "0\x03") +
                                  "N\x03" "0\x03" "0\x03" "0\x03" "0\x03" "D";
-    EXPECT_EQ(owner.rules[0], expected);
+    EXPECT_EQ(owner.rules[0], QString::fromStdString(expected));
 
     // Another field, then back: the controls show the stored rule again.
     choose(editor.cbodatecondition, 2);

@@ -64,9 +64,8 @@ struct OptionForm {
         fields.dates = DateEntry(1, "/");
         // The editor leaves a rule that keeps the date for every offered field; the print date
         // is never offered and has none.
-        fields.rules = {rule({"1", "edDate", "N", "0", "0", "0", "0", "D"}).toStdString(),
-                        rule({"0", "splDate", "N", "0", "0", "0", "0", "N", "0", "0", "0", "0", "D"})
-                            .toStdString()};
+        fields.rules = {rule({"1", "edDate", "N", "0", "0", "0", "0", "D"}),
+                        rule({"0", "splDate", "N", "0", "0", "0", "0", "N", "0", "0", "0", "0", "D"})};
     }
 
     template <class T>

@@ -70,7 +70,10 @@ struct Client {
         link.userId = "U001";
         link.programId = "TARN52";
         link.appServer = [this] { return connection.appServer(); };
-        link.converter = converter.get();
+        if (converter) {
+            link.toServer = [this](const Variant& v) { return converter->RecoverDataString(v); };
+            link.toDisplay = [this](const Variant& v) { return converter->ConvertDataString(v); };
+        }
         link.fields = [this] { return option.fields; };
         link.today = [this] { return today; };
         panel = AttachSchemePanel(&option.form, link);
@@ -108,8 +111,8 @@ TEST_P(SchemePanelTest, ASchemeWithEveryControlKindOpensBackInANewClient)
     a->option.fill();
     // The begin of the date range is relative: the first day of the previous month.
     a->option.fields.rules = {
-        rule({"0", "splDate", "Y", "-1", "1", "1", "0", "N", "0", "0", "0", "0", "D"}).toStdString(),
-        rule({"1", "edDate", "N", "0", "0", "0", "0", "D"}).toStdString()};
+        rule({"0", "splDate", "Y", "-1", "1", "1", "0", "N", "0", "0", "0", "0", "D"}),
+        rule({"1", "edDate", "N", "0", "0", "0", "0", "D"})};
     ASSERT_TRUE(a->panel->SaveScheme(kSpecs, "本月退货", false));
     ASSERT_TRUE(a->panel->RefreshSchemeList());
     EXPECT_EQ(a->names(), QStringList{"本月退货"});

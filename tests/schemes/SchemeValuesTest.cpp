@@ -48,8 +48,12 @@ TEST(SchemeValues, EveryControlKindOpensBackWithItsValue)
     OptionForm b;
     QStringList seen;
     SchemeHooks hooks;
-    hooks.beforeValue = [&](QObject* c, const QString&) { seen << "before " + c->objectName(); };
-    hooks.afterValue = [&](QObject* c, const QString&) { seen << "after " + c->objectName(); };
+    hooks.beforeValue = [&](QObject* c, QString& line) {
+        seen << "before " + c->objectName();
+        if (c == b.seCopies)
+            line = "7";  // the form may change what is put back
+    };
+    hooks.afterValue = [&](QObject* c, QString&) { seen << "after " + c->objectName(); };
     ASSERT_TRUE(LoadSchemeValues(b.fields, kSpecs, text, hooks, QDate(2026, 12, 13)));
 
     EXPECT_EQ(b.edtName->Text(), a.edtName->Text());
@@ -58,7 +62,7 @@ TEST(SchemeValues, EveryControlKindOpensBackWithItsValue)
     EXPECT_EQ(b.rgKind->ItemIndex(), 2);
     EXPECT_TRUE(b.chkSent->Checked());
     EXPECT_TRUE(b.rbAll->Checked());
-    EXPECT_EQ(b.seCopies->value(), 3);
+    EXPECT_EQ(b.seCopies->value(), 7);
     EXPECT_EQ(b.splDate->edBegin()->Text(), "2026/12/01");
     EXPECT_EQ(b.splDate->edFinal()->Text(), "2026/12/31");
     EXPECT_EQ(b.splCode->edBegin()->Text(), "S0001");
@@ -82,7 +86,7 @@ TEST(SchemeValues, RelativeRangeIsTakenFromTheDayTheSchemeIsOpened)
 {
     OptionForm a;
     a.fill();
-    a.fields.rules = {rule({"0", "splDate", "Y", "-1", "1", "1", "0", "N", "0", "0", "0", "0", "D"}).toStdString()};
+    a.fields.rules = {rule({"0", "splDate", "Y", "-1", "1", "1", "0", "N", "0", "0", "0", "0", "D"})};
     const QString text = SchemeValueText(a.fields, "splDate.Style;");
     // Saved on 13 December 2026 from the dates typed: the begin moves to 1 November.
     EXPECT_TRUE(text.startsWith("sp_Range\x03" "20261101\x03" "20261231\r\n"));
@@ -97,7 +101,7 @@ TEST(SchemeValues, RelativeSingleDateIsTakenFromTheDayTheSchemeIsOpened)
 {
     OptionForm a;
     a.fill();
-    a.fields.rules = {rule({"1", "edDate", "Y", "0", "1", "2", "0", "D"}).toStdString()};
+    a.fields.rules = {rule({"1", "edDate", "Y", "0", "1", "2", "0", "D"})};
     const QString text = SchemeValueText(a.fields, "edDate.Text;");
     EXPECT_TRUE(text.startsWith("20261231\r\n"));
 
