@@ -121,4 +121,29 @@ private:
 // OK, or three empty strings after Cancel.
 Variant EditScheme(const QString& dateFieldNames, ConditionEditorOwner owner, int skipCount);
 
+// The editor's view of a generic option form: its date fields, its field array (filled once,
+// one-based, OptionCount elements), its RelativeDateRules and the "GENES" check of a name for
+// the form's user and program.
+template <class Form>
+ConditionEditorOwner EditorOwnerOf(Form& form)
+{
+    ConditionEditorOwner owner;
+    owner.form = &form;
+    owner.caption = form.Caption();
+    owner.dateFieldNames = form.DateFieldNames.split(QLatin1Char(','));
+    owner.conditionFields = [&form] {
+        Variant fields = VarArrayCreate({1, form.OptionCount});
+        form.FillConditionFields(fields, form.OptionCount - form.BaseOptionCount);
+        return fields;
+    };
+    owner.rules = &form.RelativeDateRules;
+    owner.schemeExists = [&form](const QString& name) {
+        Variant row;
+        return form.ValidatorQuery(QStringLiteral("GENES"), QStringLiteral("01"), false, row,
+                                   VarArrayOf({name.toStdString(), form.UserId.toStdString(),
+                                               form.ProgramId.toStdString()}));
+    };
+    return owner;
+}
+
 }  // namespace vyk
