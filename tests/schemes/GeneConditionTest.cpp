@@ -229,3 +229,16 @@ TEST(GeneCondition, EditSchemeAnswersTheNameListAndReplaceOrEmptyTexts)
     });
     EXPECT_EQ(EditScheme(kAllList, owner.link(kAllFields), 1), VarArrayOf({"", "", ""}));
 }
+
+TEST(GeneCondition, EnterMovesToTheNextControl)
+{
+    Owner owner;
+    TfrmGeneCondition editor(owner.link(kAllFields), kAllList, 1);
+    editor.Show();
+    QApplication::setActiveWindow(&editor);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    editor.edConName->setFocus();
+    QTest::keyClick(editor.edConName, Qt::Key_Return);
+    EXPECT_NE(QApplication::focusWidget(), editor.edConName);
+    EXPECT_EQ(editor.ModalResult(), mrNone);  // Enter does not press OK
+}
