@@ -40,7 +40,6 @@ struct RelativeDateRule {
     // Nothing for a text of the wrong shape (field count, kind or "Y"/"N" flags).
     static std::optional<RelativeDateRule> parse(std::string_view text);
     std::string text() const;
-    bool anyRelative() const { return begin.relative || (range && end.relative); }
 };
 
 // The first rule in the list that belongs to the component (names compared ignoring case).

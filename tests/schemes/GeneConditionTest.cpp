@@ -100,7 +100,7 @@ TEST(GeneCondition, OffersEveryDateFieldButThePrintDateWithItsCaption)
     const auto range = RelativeDateRule::parse(owner.rules[0].toStdString());
     ASSERT_TRUE(range);
     EXPECT_TRUE(range->range);
-    EXPECT_FALSE(range->anyRelative());
+    EXPECT_FALSE(range->begin.relative || range->end.relative);
     // The first field is shown: a range field shows its panel.
     EXPECT_TRUE(editor.pnSp->isVisibleTo(&editor));
     EXPECT_FALSE(editor.pnEdit->isVisibleTo(&editor));
