@@ -91,7 +91,7 @@ protected:
         ServerObjectsTest::SetUp();
         previous = SetMessageResponder([this](const TMessageRequest& r) {
             messages << r.text;
-            return mrOk;
+            return reply;
         });
     }
     void TearDown() override { SetMessageResponder(previous); }
@@ -106,6 +106,7 @@ protected:
     TestInstallation installation;
     TMessageResponder previous;
     QStringList messages;
+    int reply = mrOk;
 };
 
 }  // namespace
@@ -165,6 +166,13 @@ TEST_P(BaseGeneSchemesTest, TheEditorsRuleIsSavedByTheFormAndOpenedInAnotherForm
     EXPECT_EQ(b->splDate->edFinal()->Text(), "2026/12/31");
     EXPECT_EQ(b->edPrintDate->Text().remove(' '), "//");  // no rule: saved and opened empty
     EXPECT_TRUE(b->afterValues.contains("edtName=O'Brien's"));
+
+    // The pop-up menu's delete asks first.
+    reply = mrYes;
+    b->N3->Click();
+    EXPECT_EQ(b->lstCondition->ItemCount(), 0);
+    ASSERT_TRUE(a->RefreshSchemeList());
+    EXPECT_EQ(a->lstCondition->ItemCount(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, BaseGeneSchemesTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
