@@ -42,6 +42,9 @@ SchemeFormLink SchemeLinkOf(Form& form)
     link.langText = [&form](const QString& key, const QString& fallback) {
         return form.GetLangText(QStringLiteral("TfrmBaseGene"), key, fallback, true);
     };
+    link.ask = [&form](const QString& text, TMsgDlgType type, TMsgDlgButtons buttons) {
+        return form.AskUser(text, type, buttons);
+    };
     link.loadFailed = [&form] { form.AskMessage(QStringLiteral("R"), QStringLiteral("200235")); };
     link.afterOpened = [&form] { return form.AfterSchemeOpened(); };
     return link;

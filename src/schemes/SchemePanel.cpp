@@ -104,9 +104,14 @@ QString TSchemePanel::selectedName() const
     return index < 0 ? QString() : parts_.list->Caption(index);
 }
 
+int TSchemePanel::ask(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons) const
+{
+    return link_.ask ? link_.ask(text, type, buttons) : MessageDlg(text, type, buttons);
+}
+
 void TSchemePanel::showError(const QString& text) const
 {
-    MessageDlg(text, TMsgDlgType::mtError, mbOK);
+    ask(text, TMsgDlgType::mtError, mbOK);
 }
 
 void TSchemePanel::addEntry(const QString& name, const QString& created)
@@ -194,7 +199,7 @@ void TSchemePanel::DeleteSelected()
     if (name.isEmpty())
         return;
     const QString question = langText("sDeleteProj", "确实要删除此方案吗？") + name;
-    if (MessageDlg(question, TMsgDlgType::mtConfirmation, mbYes | mbNo) != mrYes)
+    if (ask(question, TMsgDlgType::mtConfirmation, mbYes | mbNo) != mrYes)
         return;
     try {
         raiseAnswer(call("DeleteConTable", {key(name)}));

@@ -7,6 +7,7 @@
 // their component names and wires their events, so the form attaches the panel with one call.
 
 #include "platform/Variant.h"
+#include "platform/vcl/Dialogs.h"
 #include "schemes/SchemeValues.h"
 
 #include <QDate>
@@ -42,6 +43,8 @@ struct SchemeFormLink {
     SchemeHooks hooks;  // BeforeSchemeValue, AfterSchemeValue
     // Language text of section "TfrmBaseGene"; the default text when unset.
     std::function<QString(const QString& key, const QString& fallback)> langText;
+    // The form's message box (AskUser); a plain message dialog when unset.
+    std::function<int(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons)> ask;
     // Shown when a scheme cannot be opened (the message "R;200235").
     std::function<void()> loadFailed;
     // AfterSchemeOpened.
@@ -93,6 +96,7 @@ private:
     QDate today() const;
     Variant key(const QString& name) const;
     QString selectedName() const;
+    int ask(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons) const;
     void showError(const QString& text) const;
     void addEntry(const QString& name, const QString& created);
     void itemEdited(QTreeWidgetItem* item, int column);
