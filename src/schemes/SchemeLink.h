@@ -5,10 +5,14 @@
 //     Schemes = vyk::AttachSchemePanel(this, vyk::SchemeLinkOf(*this));
 // and the report option base asks for a scheme name with
 //     vyk::EditScheme(DateFieldNames, vyk::EditorOwnerOf(*this), 1);
+// The traditional-Chinese edition's form keeps user-defined condition sets instead:
+//     vyk::UserDefLinkOf(*this, optionComponents), with askDefinition set to
+//     vyk::AskUserDefinition where the dialogs are linked.
 
 #include "options/DateEntry.h"
 #include "schemes/SchemePanel.h"
 #include "schemes/SchemeValues.h"
+#include "schemes/UserDefConditions.h"
 
 #include <QStringList>
 
@@ -47,6 +51,26 @@ SchemeFormLink SchemeLinkOf(Form& form)
     };
     link.loadFailed = [&form] { form.AskMessage(QStringLiteral("R"), QStringLiteral("200235")); };
     link.afterOpened = [&form] { return form.AfterSchemeOpened(); };
+    return link;
+}
+
+// The user-defined condition sets of the form's option components, through its CounterCall.
+template <class Form>
+UserDefLink UserDefLinkOf(Form& form, const QStringList& components)
+{
+    UserDefLink link;
+    link.databaseId = form.DatabaseId;
+    link.userId = form.UserId;
+    link.programId = form.ProgramId;
+    link.permission = form.PermissionToken1;
+    link.counterCall = [&form](const QString& name, const Variant& params) {
+        Variant result;
+        form.CounterCall(name, params, result);
+        return result;
+    };
+    link.toServer = [&form](const Variant& v) { return form.ToServer(v); };
+    link.fields = [&form] { return SchemeFieldsOf(form); };
+    link.components = components;
     return link;
 }
 

@@ -129,4 +129,10 @@ void TfrmUserDefOpt::UserbtnOkClick()
 
 void TfrmUserDefOpt::UserbtnCancelClick() { SetModalResult(mrCancel); }
 
+Variant AskUserDefinition(const Variant& definitions, const QString& permission, QWidget* parent)
+{
+    TfrmUserDefOpt dialog(definitions, permission, parent);
+    return dialog.ShowModal() == mrOk ? dialog.Result() : Variant();
+}
+
 }  // namespace vyk

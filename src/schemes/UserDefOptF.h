@@ -48,4 +48,8 @@ private:
     Variant result_;
 };
 
+// Shows the dialog modally: [code, name, "Y"/"N"] after OK, Unassigned after Cancel. This is
+// what TUserDefConditions asks through its link's askDefinition.
+Variant AskUserDefinition(const Variant& definitions, const QString& permission, QWidget* parent = nullptr);
+
 }  // namespace vyk

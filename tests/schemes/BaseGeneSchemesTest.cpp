@@ -175,5 +175,34 @@ TEST_P(BaseGeneSchemesTest, TheEditorsRuleIsSavedByTheFormAndOpenedInAnotherForm
     EXPECT_EQ(a->lstCondition->ItemCount(), 0);
 }
 
+TEST_P(BaseGeneSchemesTest, UserDefinedSetsGoThroughTheFormsCounter)
+{
+    auto a = form();
+    a->CounterObject = CreateOleObject("VykHost.Services")->get("Com_Counter");
+    a->DatabaseId = "DEMO";
+    a->PermissionToken1 = "100000";
+    a->edtName->SetText("O'Brien's");
+    a->splDate->edBegin()->SetText("2026/12/01");
+    TListView* list = new TListView(a.get(), a->tsOption1);
+    UserDefLink link = UserDefLinkOf(*a, {"edtName", "splDate"});
+    QString offeredPermission;
+    link.askDefinition = [&](const Variant&, const QString& permission) {
+        offeredPermission = permission;
+        return VarArrayOf({"M1", "本月", "N"});
+    };
+    TUserDefConditions sets(list, link);
+    ASSERT_TRUE(sets.Save());
+    EXPECT_EQ(offeredPermission, "100000");
+
+    a->edtName->SetText("");
+    a->splDate->edBegin()->SetText("");
+    sets.Refresh();
+    ASSERT_EQ(list->ItemCount(), 1);
+    list->SetItemIndex(0);
+    ASSERT_TRUE(sets.OpenSelected());
+    EXPECT_EQ(a->edtName->Text(), "O'Brien's");
+    EXPECT_EQ(a->splDate->edBegin()->Text(), "2026/12/01");
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, BaseGeneSchemesTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          backendParamName);

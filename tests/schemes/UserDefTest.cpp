@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTimer>
+
 using namespace vyk;
 using namespace vyk::test;
 
@@ -128,6 +131,24 @@ TEST(UserDefOpt, AChosenCodeShowsItsNameAndEmptyFieldsAreRefused)
     form.UserbtnOkClick();
     EXPECT_EQ(form.ModalResult(), mrOk);
     EXPECT_EQ(form.Result(), VarArrayOf({"M3", "下月", "Y"}));
+}
+
+TEST(UserDefOpt, AskUserDefinitionAnswersTheChoiceOrNothing)
+{
+    QTimer::singleShot(0, [] {
+        auto* form = qobject_cast<TfrmUserDefOpt*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        form->Usered01->SetText("M1");
+        form->Usered02->SetText("本月");
+        form->UserbtnOk->click();
+    });
+    EXPECT_EQ(AskUserDefinition(Variant(), "100000"), VarArrayOf({"M1", "本月", "N"}));
+    QTimer::singleShot(0, [] {
+        auto* form = qobject_cast<TfrmUserDefOpt*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        form->UserbtnCancel->click();
+    });
+    EXPECT_TRUE(AskUserDefinition(Variant(), "100000").isEmpty());
 }
 
 namespace {
