@@ -221,7 +221,12 @@ QSqlDatabase Database::handle(Access access)
         QSqlDatabase::removeDatabase(it->second);
         threadConnections.names.erase(it);
     }
-    const QString name = QStringLiteral("vyk-db-%1").arg(++connectionSerial);
+    // Qt keeps connection names per process, and a plug-in carries its own copy of this code
+    // next to the host's: the counter's address tells the copies apart, so neither replaces the
+    // other's connection.
+    const QString name = QStringLiteral("vyk-db-%1-%2")
+                             .arg(quintptr(&connectionSerial), 0, 16)
+                             .arg(++connectionSerial);
     QSqlDatabase db = open(access, name);
     threadConnections.names[key] = name;
     return db;

@@ -100,6 +100,9 @@ void TfrmBaseGene::createComponents()
     createOptionPages();
     createButtons();
     MainMidas = named(new vyk::TSocketConnection(this), "MainMidas");
+    // Without a server list in the client profile the application server is this machine's.
+    MainMidas->setAddress(QStringLiteral("127.0.0.1"));
+    MainMidas->setPort(211);
     ClientDataSet1 = named(new vyk::TClientDataSet(this), "ClientDataSet1");
     ClientDataSet1->setProviderName(QStringLiteral("pvdConSave"));
     ClientDataSet1->setRemoteServer(MainMidas);
@@ -225,7 +228,12 @@ void TfrmBaseGene::wireHandlers()
     OnClose = [this](QObject* s) { FormClose(s); };
     btnOk->OnClick = [this](QObject* s) { btnOkClick(s); };
     btnCancel->OnClick = [this](QObject* s) { btnCancelClick(s); };
-    pgOption->OnChange = [this](QObject* s) { pgOptionChange(s); };
+    // The control layer's sheets do not fire OnShow, so the page change shows the system page.
+    pgOption->OnChange = [this](QObject* s) {
+        if (pgOption->ActivePage() == tsOption2)
+            tsOption2Show(tsOption2);
+        pgOptionChange(s);
+    };
     pgOption->OnChanging = [this](QObject* s, bool& allow) { pgOptionChanging(s, allow); };
     tsOption2->OnShow = [this](QObject* s) { tsOption2Show(s); };
 }
@@ -474,11 +482,13 @@ QString TfrmBaseGene::readProgramCode() const
     return code.size() >= 6 ? code : base.left(6);
 }
 
+// The program table keys programs by their upper-case code (the original's database compared
+// codes without regard to case; ours does not).
 void TfrmBaseGene::titleFromProgramTable(const QString& code)
 {
     Variant row;
     if (!ValidatorQuery(QStringLiteral("ADMMB"), QStringLiteral("01"), false, row,
-                        VarArrayOf({code.toStdString()}))
+                        VarArrayOf({code.toUpper().toStdString()}))
         || !row.isArray()) {
         FormTitle = code;
         WantLog = false;

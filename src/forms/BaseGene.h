@@ -129,6 +129,8 @@ public:
     bool WantLog = false;
     bool DefaultRun = true;  // read by the report option base
     QString VersionText;
+    // Set by the field-array fill; passed to the server controller.
+    std::uint8_t FieldFillFlag = 0;
 
     // The permission record (ReadPermissions).
     QString PermissionToken1, PermissionLetters, PermissionToken5, PermissionToken6;
@@ -265,8 +267,6 @@ protected:
 
     // The date format of the company from the system information.
     vyk::DateEntry dateEntry();
-    // The field flag that the field-array fill sets; passed to the server controller.
-    std::uint8_t FieldFillFlag = 0;
 
 private:
     void createComponents();

@@ -100,9 +100,9 @@ FakeHost::FakeHost() : DispatchObject("FakeHost")
         log("Host.CallHelp", a);
         return Variant();
     });
-    addMethod("GetFileList", [log](Args& a) {
+    addMethod("GetFileList", [this, log](Args& a) {
         log("Host.GetFileList", a);
-        return Variant("");
+        return Variant(fileList);
     });
 }
 

@@ -22,6 +22,8 @@ public:
     vyk::Variant pickAnswer;
     std::string dayAnswer;
     std::string phrase;
+    // The description of a library file (GetFileList) for the updater.
+    std::string fileList;
     bool productIdFails = false;
     bool offerF2Window = true;
 

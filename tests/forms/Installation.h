@@ -35,6 +35,16 @@ public:
     TestInstallation& operator=(const TestInstallation&) = delete;
 
     QString clientPath() const { return client_; }
+    QString rootPath() const { return dir_.path() + QLatin1Char('/'); }
+    // Appends a section to the registry file ("[Software\\Qemt\\Ostrun]\nGoAhead=1\n").
+    void addRegistry(const QString& text) const
+    {
+        QFile f(dir_.path() + QStringLiteral("/registry.ini"));
+        if (f.open(QIODevice::Append))
+            f.write(QByteArray("\n") + text.toUtf8());
+    }
+    // Writes the server profile "TolvaneS.ini" (the server path is the client folder).
+    void serverProfile(const QString& text) const { write(client_ + QStringLiteral("TolvaneS.ini"), text); }
     // A language file of the folder of `language` ("ENG", "CHT", "CHS").
     void languageFile(const QString& language, const QString& className, const QString& xml) const
     {

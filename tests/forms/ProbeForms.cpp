@@ -29,6 +29,12 @@ void TfrmProbeReport::SetupOptions()
     SetOwnOptionCount(ownCount);
 }
 
+bool TfrmProbeReport::RunPresetAction(int Mode)
+{
+    presetAction = Mode;
+    return true;
+}
+
 void TfrmProbeReport::ConfigureConnection(vyk::TSocketConnection* Connection)
 {
     Connection->setServerName(serverName);

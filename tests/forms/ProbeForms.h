@@ -26,7 +26,10 @@ public:
     std::function<void(vyk::Variant& values)> spoilValues;
     QString serverName = QString::fromLatin1(kProbeServerName);
 
+    int presetAction = 0;  // the mode RunPresetAction was run with
+
     void SetupOptions() override;
+    bool RunPresetAction(int Mode) override;
     void ConfigureConnection(vyk::TSocketConnection* Connection) override;
     bool FillConditionFields(vyk::Variant& Fields, int OwnCount) override;
     bool FillConditionValues(vyk::Variant& Values, int OwnCount) override;
