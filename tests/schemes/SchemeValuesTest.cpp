@@ -154,3 +154,11 @@ TEST(SchemeValues, ListTextOfItemsWithAndWithoutSubTexts)
     EXPECT_EQ(ListItems(ListText(items)), items);
     EXPECT_TRUE(ListItems("").isEmpty());
 }
+
+TEST(SchemeValues, APropertyOfAnotherKindEndsTheLoadWithoutFailing)
+{
+    OptionForm b;
+    b.rgKind->SetItemIndex(0);
+    EXPECT_TRUE(LoadSchemeValues(b.fields, "edtName.Font;rgKind.ItemIndex;", "x\r\n2\r\n", {}, QDate(2026, 12, 13)));
+    EXPECT_EQ(b.rgKind->ItemIndex(), 0);
+}
