@@ -7,6 +7,8 @@
 #include "platform/vcl/VclTypes.h"
 #include "schemes/RelativeDateRule.h"
 
+#include <QEvent>
+
 namespace vyk {
 namespace {
 
@@ -142,7 +144,7 @@ void TfrmGeneCondition::wireEvents()
     for (TRukSpinEdit* spin : {seSetDay_B1, seSetDay_B2, seSetDay_E1, seSetDay_E2}) {
         spin->OnEnter = [this](QObject*) { seSetDay_B1Enter(); };
         spin->OnChange = [this](QObject*) { seSetDay_B1Change(); };
-        spin->OnExit = [this](QObject* sender) { seSetDay_B1Exit(sender); };
+        spin->installEventFilter(this);
     }
     for (TComboBox* combo : {cboSetDay_B1, cboSetDay_B2, cboSetDay_E1, cboSetDay_E2})
         combo->OnEnter = [this](QObject*) { seSetDay_B1Enter(); };
@@ -151,7 +153,7 @@ void TfrmGeneCondition::wireEvents()
     for (TRukSpinEdit* spin : {seSetDay1, seSetDay2}) {
         spin->OnEnter = [this](QObject*) { seSetDay1Enter(); };
         spin->OnChange = [this](QObject*) { seSetDay1Change(); };
-        spin->OnExit = [this](QObject* sender) { seSetDay1Exit(sender); };
+        spin->installEventFilter(this);
     }
     for (TComboBox* combo : {cboSetDay1, cboSetDay2})
         combo->OnEnter = [this](QObject*) { seSetDay1Enter(); };
@@ -339,6 +341,19 @@ void TfrmGeneCondition::seSetDay1Change()
 }
 
 void TfrmGeneCondition::seSetDay1Exit(QObject* sender) { fixSpin(sender); }
+
+// A spin box puts its last value back into an emptied text when it loses the focus, so the
+// exit handlers see the text before the spin box does.
+bool TfrmGeneCondition::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == seSetDay1 || watched == seSetDay2)
+            seSetDay1Exit(watched);
+        else if (qobject_cast<TRukSpinEdit*>(watched))
+            seSetDay_B1Exit(watched);
+    }
+    return TVyForm::eventFilter(watched, event);
+}
 
 void TfrmGeneCondition::fixSpin(QObject* sender)
 {

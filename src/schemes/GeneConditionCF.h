@@ -90,6 +90,9 @@ public:
     TButton* btnOk;
     TButton* btnCancel;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // One row of relative controls: the check box, count, unit, mode and days.
     struct ShiftControls {

@@ -242,3 +242,20 @@ TEST(GeneCondition, EnterMovesToTheNextControl)
     EXPECT_NE(QApplication::focusWidget(), editor.edConName);
     EXPECT_EQ(editor.ModalResult(), mrNone);  // Enter does not press OK
 }
+
+TEST(GeneCondition, LeavingAnEmptiedSpinSetsItToZero)
+{
+    Owner owner;
+    TfrmGeneCondition editor(owner.link(kAllFields), kAllList, 1);
+    editor.Show();
+    QApplication::setActiveWindow(&editor);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    editor.spDate_B->SetChecked(true);
+    editor.spDate_BClick();
+    editor.seSetDay_B1->setValue(5);
+    editor.seSetDay_B1->setFocus();
+    editor.seSetDay_B1->selectAll();
+    QTest::keyClick(editor.seSetDay_B1, Qt::Key_Delete);
+    editor.edConName->setFocus();
+    EXPECT_EQ(editor.seSetDay_B1->value(), 0);
+}
