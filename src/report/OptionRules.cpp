@@ -80,6 +80,17 @@ std::string SendStatusCondition(int statusIndex)
     }
 }
 
+TBlockSetting BlockSettingOf(const TBlockSource& source)
+{
+    if (!source.KindCode.empty())
+        return {source.KindCode, source.KindFlag == "Y"};
+    if (!source.ProgramFound)
+        return {{}, source.KindFlag != "N"};
+    if (!source.ProgramCode.empty())
+        return {source.ProgramCode, source.ProgramFlag == "Y"};
+    return {{}, true};
+}
+
 bool MatchFormatCondition(std::string_view text, const TControlState& stateOf)
 {
     if (TrimBlanks(text).empty())

@@ -27,6 +27,20 @@ bool TargetIsTyped(const TSendRoute& route);
 // The condition text of the send-status choice: 0 sent "<>0", 1 not sent "=0", 2 all (none).
 std::string SendStatusCondition(int statusIndex);
 
+// The footer (or sign-off) block of a document kind: the code whose texts are looked up (empty:
+// none) and whether the block may be edited. The kind's own code wins; without one the program's
+// print settings give it; without those the block stays editable unless the kind says "N".
+struct TBlockSetting {
+    std::string Code;
+    bool Enabled = true;
+};
+struct TBlockSource {
+    std::string KindCode, KindFlag;        // the document kind's code and "Y"/"N" (empty: no kind)
+    bool ProgramFound = false;
+    std::string ProgramCode, ProgramFlag;  // the program's print settings
+};
+TBlockSetting BlockSettingOf(const TBlockSource& source);
+
 // The text of a control's state as a layout condition compares it (item index or "1"/"0" for a
 // tick); nullopt when the form has no control of that name.
 using TControlState = std::function<std::optional<std::string>(std::string_view name)>;

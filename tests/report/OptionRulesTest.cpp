@@ -70,3 +70,28 @@ TEST(OptionRules, FormatConditionMatchesOnlyWhenEveryLineNamesAControlInThatStat
         EXPECT_EQ(MatchFormatCondition(c.text, stateOf), c.matches);
     }
 }
+
+TEST(OptionRules, FooterAndSignOffBlockOfADocumentKind)
+{
+    struct Case {
+        const char* name;
+        TBlockSource source;
+        const char* code;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"kind code, enabled", {"N01", "Y", true, "N02", "N"}, "N01", true},
+        {"kind code, kind says no", {"N01", "N", true, "N02", "Y"}, "N01", false},
+        {"no kind code, no program: editable", {"", "", false, "", ""}, "", true},
+        {"no kind code, no program, kind says N", {"", "N", false, "", ""}, "", false},
+        {"program code", {"", "Y", true, "N02", "Y"}, "N02", true},
+        {"program code, program says no", {"", "Y", true, "N02", "N"}, "N02", false},
+        {"program without code", {"", "N", true, "", "N"}, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TBlockSetting s = BlockSettingOf(c.source);
+        EXPECT_EQ(s.Code, c.code);
+        EXPECT_EQ(s.Enabled, c.enabled);
+    }
+}
