@@ -9,7 +9,7 @@
 
 #include <cstdlib>
 
-#include "server/object/ServerObjects.h"
+#include "server/object/LocalServer.h"
 
 namespace vyhost {
 
@@ -77,8 +77,7 @@ vyk::DispatchPtr CreateHostServices()
                 ->createObject(progId);
         }
     }
-    vyk::server::registerServerObjects(vyk::server::defaultEmbeddedConfig());
-    return vyk::ClassRegistry::instance().contains(progId) ? vyk::CreateOleObject(progId) : nullptr;
+    return vyk::server::CreateLocalServerObject(progId);
 }
 
 }  // namespace vyhost

@@ -40,7 +40,7 @@ private:
 
 // The host services object ("VykHost.Services"): from the application server the client profile
 // names when its address is remote (raises DispatchError when it cannot be reached); otherwise
-// in-process when the server's object library is linked in, else null.
+// in-process (CreateLocalServerObject).
 vyk::DispatchPtr CreateHostServices();
 
 }  // namespace vyhost
