@@ -204,7 +204,7 @@ void TReportGenerator::openGroups(int from)
         g.value = g.evaluator->isPrepared() ? g.evaluator->resultText() : std::string();
         if (g.band == report_.pageStartBand_) {
             // A group that starts pages starts a new page with each new value.
-            if (detailsOnPage_ > 0)
+            if (linesOffered_)
                 newPage(true);
         } else {
             printBand(g.band, Mode::Flow);
@@ -232,11 +232,15 @@ TReportGenerator::DetailResult TReportGenerator::printDetail()
     const int rec = data_->recNo();
     if (printBand(detail_, Mode::Flow)) {
         ++detailsOnPage_;
+        linesOffered_ = true;
         attachedDone_ = false;
         takeLineFromAttached();
         return DetailResult::Printed;
     }
     if (data_->recNo() >= rec) {
+        // A record vetoed in place keeps its slot: the page still closes with the block.
+        linesOffered_ = true;
+        attachedDone_ = false;
         takeLineFromAttached();
         return DetailResult::Vetoed;
     }
@@ -261,6 +265,7 @@ void TReportGenerator::startPage()
     }
     space_ = TPageSpace(topDots_, map_.pageLength() - bottomDots_);
     detailsOnPage_ = 0;
+    linesOffered_ = false;
     flowOnPage_ = false;
     attachedDone_ = true;
     if (attached_)
@@ -312,7 +317,7 @@ void TReportGenerator::flushSheet()
 
 void TReportGenerator::printAttached()
 {
-    if (attachedDone_ || detailsOnPage_ == 0)
+    if (attachedDone_ || !linesOffered_)
         return;
     attachedDone_ = true;
     printBand(report_.attachedBand_, Mode::Fixed);
