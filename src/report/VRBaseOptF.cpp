@@ -85,6 +85,8 @@ void SetFormatOutput(TFormatOutput output) { formatOutput() = std::move(output);
 TfrmVRBaseOpt::TfrmVRBaseOpt(std::unique_ptr<report::TReportQuery> query, TComponent* owner, QWidget* parent)
     : TfrmBaseGene(owner, parent), query_(std::move(query))
 {
+    // The report's remote data module, as this plug-in's form resource names it.
+    MainMidas->setServerName(QStringLiteral("TARN52S.TARN52RDM"));
     createControls();
 }
 

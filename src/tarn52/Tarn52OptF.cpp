@@ -51,6 +51,7 @@ void emptyPanel(TSelectPanel* panel)
 TfrmTarn52::TfrmTarn52(TComponent* owner, QWidget* parent)
     : TfrmVROpt(std::make_unique<report::TTarn52Query>(), owner, parent)
 {
+    setObjectName(QStringLiteral("frmTarn52"));
     createControls();
 }
 
