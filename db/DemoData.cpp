@@ -54,7 +54,7 @@ const std::vector<std::string>& allTables()
     static const std::vector<std::string> tables = {
         "CMSML", "ADMSI", "ADMMF", "ADMMB", "ADMDP", "ADMMG", "CMSMQ", "CMSMT", "CMSMS", "WARRANT",
         "GENES", "PURMA", "MOCTH", "MOCTI", "MOCCC", "MOCCD", "MOCTJ", "ADMTA", "ADMMQ", "KQSMC",
-        "KQSTP", "ADMFL", "ADMUD", "ADMUE"};
+        "KQSTP", "ADMFL", "ADMUD", "ADMUE", "ADMPH"};
     return tables;
 }
 
@@ -148,36 +148,53 @@ void suppliersAndWorkflow(Database& db)
     insert(db, "KQSMC", {"WF01", "5901", "委外进货验退签核流程(Web)"});
 }
 
+// Every message the option forms and the report show, in Chinese and in English (MG004, for an
+// English user interface).
 void messages(Database& db)
 {
-    const std::vector<std::array<const char*, 3>> list = {
-        {"E", "000001", "输入的资料错误：%s"},
-        {"E", "000003", "[%s] 不可空白！"},
-        {"E", "000005", "日期格式错误，请重新输入！"},
-        {"E", "000006", "无法连接应用服务器，请检查网络与服务器设置！"},
-        {"E", "000015", "无法读取注册表设置，请重新安装客户端！"},
-        {"E", "000016", "客户端设置文件中没有指定服务器！"},
-        {"E", "000025", "读取资料失败，服务器 %s 端口 %s 无响应！"},
-        {"E", "000030", "条件数组生成错误：%s"},
-        {"E", "000036", "报表程序与窗体名称不符！"},
-        {"E", "000037", "必须输入的条件不可空白！"},
-        {"E", "000038", "宿主程序没有传入第四个参数！"},
-        {"E", "100007", "单据性质不存在或不属于本作业！"},
-        {"E", "100319", "凭证格式名称长度不可大于 20！"},
-        {"I", "000003", "本报表没有可用的条件！"},
-        {"I", "000008", "资料不存在"},
-        {"I", "000011", "打印日期"},
-        {"I", "000012", "纸张：%s\r长度：%s\r宽度：%s\r单位：%s"},
-        {"R", "100235", "备注代号"},
-        {"R", "100236", "签核代号"},
-        {"R", "200235", "载入条件方案失败！"},
-        {"W", "000002", "%s 的数组上限应为 %s，实际为 %s！"},
-        {"W", "000003", "%s 共 %s 项，第 %s 项没有值！"},
-        {"W", "000004", "%s 不存在！"},
-        {"W", "000006", "没有符合条件的资料！"},
-        {"W", "000014", "预设条件指定的组件 %s 不存在或不适用！"}};
+    const std::vector<std::array<const char*, 4>> list = {
+        {"E", "000001", "输入的资料错误：%s", "The data entered are wrong: %s"},
+        {"E", "000003", "[%s] 不可空白！", "[%s] must not be blank!"},
+        {"E", "000005", "日期格式错误，请重新输入！", "The date is not valid, please enter it again!"},
+        {"E", "000006", "无法连接应用服务器，请检查网络与服务器设置！",
+         "Cannot connect to the application server, please check the network and the server settings!"},
+        {"E", "000015", "无法读取注册表设置，请重新安装客户端！",
+         "Cannot read the registry settings, please install the client again!"},
+        {"E", "000016", "客户端设置文件中没有指定服务器！", "The client profile names no server!"},
+        {"E", "000025", "读取资料失败，服务器 %s 端口 %s 无响应！",
+         "Reading the data failed: server %s, port %s does not answer!"},
+        {"E", "000030", "条件数组生成错误：%s", "The condition array could not be built: %s"},
+        {"E", "000036", "报表程序与窗体名称不符！", "The report program does not match the form name!"},
+        {"E", "000037", "必须输入的条件不可空白！", "Required conditions must not be blank!"},
+        {"E", "000038", "宿主程序没有传入第四个参数！", "The host program passed no fourth parameter!"},
+        {"E", "100007", "单据性质不存在或不属于本作业！",
+         "The document type does not exist or does not belong to this program!"},
+        {"E", "100319", "凭证格式名称长度不可大于 20！", "A layout name may not be longer than 20!"},
+        {"I", "000003", "本报表没有可用的条件！", "This report has no conditions to use!"},
+        {"I", "000008", "资料不存在", "The data do not exist"},
+        {"I", "000011", "打印日期", "Print date"},
+        {"I", "000012", "纸张：%s\r长度：%s\r宽度：%s\r单位：%s", "Paper: %s\rLength: %s\rWidth: %s\rUnit: %s"},
+        {"R", "100235", "备注代号", "Footer code"},
+        {"R", "100236", "签核代号", "Sign-off code"},
+        {"R", "200235", "载入条件方案失败！", "The condition scheme could not be loaded!"},
+        {"W", "000002", "%s 的数组上限应为 %s，实际为 %s！", "The array of %s should end at %s, but ends at %s!"},
+        {"W", "000003", "%s 共 %s 项，第 %s 项没有值！", "%s has %s items; item %s has no value!"},
+        {"W", "000004", "%s 不存在！", "%s does not exist!"},
+        {"W", "000006", "没有符合条件的资料！", "No data match the conditions!"},
+        {"W", "000014", "预设条件指定的组件 %s 不存在或不适用！",
+         "The component %s named by the preset conditions does not exist or does not fit!"}};
     for (const auto& m : list)
-        insert(db, "ADMMG", {m[0], m[1], m[2]});
+        insert(db, "ADMMG", {m[0], m[1], m[2], m[3]});
+}
+
+// Common phrases for remarks: the shared list and two of the user DS's own.
+void phrases(Database& db)
+{
+    const std::vector<std::array<const char*, 2>> list = {
+        {"", "品质不良，退回重工"}, {"", "规格不符，整批退回"}, {"", "数量短缺，补足后再送"},
+        {"", "包装破损，请改善包装"}, {"DS", "急件，请优先处理"}, {"DS", "退回品请于三日内取回"}};
+    for (std::size_t i = 0; i < list.size(); ++i)
+        insert(db, "ADMPH", {list[i][0], static_cast<int>(i + 1), list[i][1]});
 }
 
 // Three approval steps of the workflow product for one voucher (form type and sheet number are
@@ -259,6 +276,7 @@ void generateDemo(Database& db, const DemoSize& size)
         documentKinds(db);
         suppliersAndWorkflow(db);
         messages(db);
+        phrases(db);
         documents(db, size);
         db.commit();
     } catch (...) {

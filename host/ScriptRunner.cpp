@@ -1,5 +1,7 @@
 #include "ScriptRunner.h"
 
+#include "FormControls.h"
+#include "HostPrompts.h"
 #include "PluginLibrary.h"
 #include "VariantText.h"
 #include "WorkCenterManager.h"
@@ -57,12 +59,42 @@ void RunPendingEvents()
 
 const std::string Ok = "ok";
 
+// A control or property name: a bare word or a string.
+std::string NameText(const Variant& name)
+{
+    if (!name.isText())
+        throw LineError("a name is a word or a string, not " + FormatVariant(name));
+    return name.toString();
+}
+
+QObject& FindControl(QWidget& form, const Variant& name)
+{
+    try {
+        return FindFormControl(form, NameText(name));
+    } catch (const FormControlError& e) {
+        throw LineError(e.what());
+    }
+}
+
+// A script value as the property text PropInfo reads: Booleans as "True"/"False".
+std::string PropertyText(const Variant& value)
+{
+    if (value.isArray())
+        throw LineError("a property value is a single value, not " + FormatVariant(value));
+    if (value.kind() == vyk::VarKind::Boolean)
+        return value.toBool() ? "True" : "False";
+    return vyk::VarToStr(value);
+}
+
 }  // namespace
 
-TScriptRunner::TScriptRunner(const TPluginLibrary& plugin, std::ostream& out) : plugin_(plugin), out_(out)
+TScriptRunner::TScriptRunner(const TPluginLibrary& plugin, std::ostream& out)
+    : plugin_(plugin), out_(out), prompts_(std::make_shared<TScriptPrompts>())
 {
     hostObject_ = std::make_shared<TWorkCenterManager>(&CreateHostServices,
                                                        [this](const std::string& line) { out_ << line << '\n'; });
+    hostObject_->SetPrompts(prompts_);
+    hostObject_->SetUICodePage(ClientUICodePage());
     AddCommands();
 }
 
@@ -135,14 +167,34 @@ void TScriptRunner::AddCommands()
                                   }};
     commands_["returncode"] = {0, 0, [this](Args&) { return std::to_string(Controller().ReturnCode); }};
     commands_["returnvalue"] = {0, 0, [this](Args&) { return FormatVariant(Controller().ReturnValue); }};
-    // What a user does: close the form's window.
+    // What a user does: close the form's window, type into a control, click one.
     commands_["closeform"] = {0, 0, [this](Args&) {
-                                  QWidget* window = QWidget::find(static_cast<WId>(Controller().GetHandle()));
-                                  if (!window)
-                                      throw LineError("the controller has no form window");
-                                  window->close();
+                                  FormWindow().close();
                                   return Ok;
                               }};
+    // What the user will answer in the next window the plug-in opens through the host.
+    commands_["answer"] = {1, 1, [this](Args& a) {
+                               prompts_->QueueAnswer(a[0]);
+                               return Ok;
+                           }};
+    commands_["setcontrol"] = {3, 3, [this](Args& a) {
+                                   QObject& control = FindControl(FormWindow(), a[0]);
+                                   try {
+                                       SetControlProperty(control, NameText(a[1]), PropertyText(a[2]));
+                                   } catch (const FormControlError& e) {
+                                       throw LineError(e.what());
+                                   }
+                                   return Ok;
+                               }};
+    commands_["click"] = {1, 1, [this](Args& a) {
+                              QObject& control = FindControl(FormWindow(), a[0]);
+                              try {
+                                  ClickControl(control);
+                              } catch (const FormControlError& e) {
+                                  throw LineError(e.what());
+                              }
+                              return Ok;
+                          }};
 }
 
 ScriptStatus TScriptRunner::Run(std::istream& in)
@@ -195,6 +247,14 @@ ScriptStatus TScriptRunner::RunLine(const std::string& line, int number)
         out_ << name << " raised: " << EscapeText(e.what()) << '\n';
         return ScriptCallRaised;
     }
+}
+
+QWidget& TScriptRunner::FormWindow()
+{
+    QWidget* window = QWidget::find(static_cast<WId>(Controller().GetHandle()));
+    if (!window)
+        throw LineError("the controller has no form window");
+    return *window;
 }
 
 vyk::TDLLBaseController& TScriptRunner::Controller()

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+class QWidget;
+
 namespace vyk {
 class TDLLBaseController;
 }
@@ -19,6 +21,7 @@ class TDLLBaseController;
 namespace vyhost {
 
 class TPluginLibrary;
+class TScriptPrompts;
 class TWorkCenterManager;
 
 // Exit status of a script run.
@@ -46,12 +49,15 @@ private:
     void AddCommands();
     ScriptStatus RunLine(const std::string& line, int number);
     vyk::TDLLBaseController& Controller();
+    // The window of the controller's option form.
+    QWidget& FormWindow();
     void CreateController();
     void ReleaseController();
     static void NotifyLine(void* data, std::int32_t code, vyk::TDLLBaseController* sender);
 
     const TPluginLibrary& plugin_;
     std::ostream& out_;
+    std::shared_ptr<TScriptPrompts> prompts_;
     std::shared_ptr<TWorkCenterManager> hostObject_;
     std::unique_ptr<vyk::TDLLBaseController> controller_;
     std::map<std::string, Command> commands_;

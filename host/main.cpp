@@ -4,7 +4,9 @@
 
 #include "PluginLibrary.h"
 #include "ScriptRunner.h"
+#include "SqlTrace.h"
 #include "VariantText.h"
+#include "WindowPrompts.h"
 #include "WorkCenterManager.h"
 
 #include "frame/DLLBaseCtrller.h"
@@ -23,13 +25,20 @@
 namespace {
 
 const char* const HelpText = R"(Usage:
-  vyhost [--plugin PATH] --script [FILE]     run controller calls from FILE (or standard input)
-  vyhost [--plugin PATH] [--modal] [--user U] [--company C] [--context X] [--options VALUE]
-                                             show the option form (needs a display)
+  vyhost [--plugin PATH] [--trace-sql] --script [FILE]
+                                             run controller calls from FILE (or standard input)
+  vyhost [--plugin PATH] [--trace-sql] [--modal] [--user U] [--company C] [--context X]
+         [--options VALUE]                   show the option form (needs a display)
   vyhost --help
 
 --plugin PATH   the plug-in library (default: ../lib/Tarn52C.so from this program's folder)
+--trace-sql     print every statement the plug-in sends to the application server as a line
+                "sql STATEMENT" (line breaks as \r \n), in the order sent
 
+GUI mode shows the host's windows when the plug-in asks: a pick list (type to filter, arrows,
+Space ticks in multiple choice, Enter picks, Escape cancels), a date picker (Republic years when
+asked) and the common phrases; help opens HELP/MODULE/TOPIC.html of the client folder, or names
+the topic when there is no such page.
 GUI mode creates the controller, sets the host object, calls Init with
 [user, company, context, 0, options] (defaults "796", "SDTest60", "SDTest60", ""), shows the form
 modeless (SetVisible) or, with --modal, modally (ShowModal), and when the form is closed frees the
@@ -45,6 +54,18 @@ are skipped. Commands (the controller's operations, case-insensitive):
   Execute KIND ARG...      Params := [ARG...] (one array argument is Params itself)
   ReturnCode  ReturnValue  the controller's fields
   CloseForm                the user closes the form window
+  SetControl NAME PROPERTY VALUE
+                           sets a published property of the form's control NAME from VALUE's
+                           text ("True", 12, clRed, "line 1\r\nline 2"); NAME and PROPERTY
+                           ignore case; NAME may name a part of a container
+                           (splTJ002.edBegin), PROPERTY a sub-object's property (Font.Name)
+  Click NAME               the user clicks the control NAME (its OnClick runs)
+  Answer VALUE             what the user answers in the next window the plug-in opens through
+                           the host: a pick list takes N (row N, from 1), [N M ...] (rows of a
+                           multiple choice) or empty (cancel), and picks the first row when no
+                           answer is queued; the date picker takes "YYYYMMDD" or empty and
+                           answers the date it was given when none is queued; the phrase list
+                           takes N, "text" or empty and answers no phrase when none is queued
   FreeController  GetController
 Argument values:
   "text" (escapes \" \\ \r \n \t), a bare word (a string), 12, -5, 1.5, true, false, null,
@@ -54,6 +75,7 @@ Output, one line each, in the order things happen:
                            GetFormInfo prints the result and the array)
   notify CODE              a notification of the controller (256, 272, 288, 304, 320)
   host MEMBER VALUE        an action the plug-in asked of the host (CallHelp, SetFormCreateStyle)
+  sql STATEMENT            with --trace-sql: a statement sent to the application server
   NAME raised: MESSAGE     the call raised; the script stops, exit status 1
   line N: PROBLEM          the line cannot be run; the script stops, exit status 2
 At the end the host frees the form and then the controller. Exit status 0 when every line ran.
@@ -64,6 +86,7 @@ struct Options {
     bool script = false;
     std::string scriptFile;  // empty: standard input
     bool modal = false;
+    bool traceSql = false;
     std::string user = "796", company = "SDTest60", context = "SDTest60";
     vyk::Variant hostOptions = "";
 };
@@ -84,6 +107,8 @@ std::optional<Options> ParseOptions(int argc, char** argv)
                 o.scriptFile = args[++i];
         } else if (a == "--modal") {
             o.modal = true;
+        } else if (a == "--trace-sql") {
+            o.traceSql = true;
         } else if (hasValue && a == "--plugin") {
             o.plugin = args[++i];
         } else if (hasValue && a == "--user") {
@@ -132,6 +157,8 @@ int RunGui(const Options& o, const vyhost::TPluginLibrary& plugin)
     const auto hostObject = std::make_shared<vyhost::TWorkCenterManager>(
         &vyhost::CreateHostServices, [](const std::string& line) { std::cout << line << std::endl; });
     hostObject->SetCompany(o.company);
+    hostObject->SetPrompts(std::make_shared<vyhost::TWindowPrompts>(vyhost::ClientHelpFolder()));
+    hostObject->SetUICodePage(vyhost::ClientUICodePage());
     controller->HostObject = vyk::Variant(hostObject);
     controller->OnNotify = {&NotifyToStdout, &untilFormDestroyed};
     const int init = controller->Init(vyk::VarArrayOf({o.user, o.company, o.context, 0, o.hostOptions}));
@@ -167,6 +194,9 @@ int main(int argc, char** argv)
     QApplication app(qtArgc, qtArgv);
     try {
         const vyhost::TPluginLibrary plugin(options->plugin);
+        std::optional<vyhost::TSqlTrace> trace;
+        if (options->traceSql)
+            trace.emplace(std::cout);
         return options->script ? RunScript(*options, plugin) : RunGui(*options, plugin);
     } catch (const std::exception& e) {
         std::cout << "vyhost: " << vyhost::EscapeText(e.what()) << std::endl;

@@ -72,11 +72,9 @@ TVykHostServices::TVykHostServices(DatabaseConfig config)
             state_->company = id;
             return Variant();
         }));
-    addMethod("GetMessage", reportingErrors([this](Args& a) -> Variant {
-                  const auto rows = state_->database({}).rows("SELECT MG003 FROM $$ADMMG WHERE MG001 = ? AND MG002 = ?",
-                                                              {VarToStr(arg(a, 0, "GetMessage")),
-                                                               VarToStr(arg(a, 1, "GetMessage"))});
-                  return rows.empty() ? Variant("") : rows[0][0];
+    addMethod("GetMessage", reportingErrors([this](Args& a) {
+                  return message(VarToStr(arg(a, 0, "GetMessage")), VarToStr(arg(a, 1, "GetMessage")),
+                                 a.size() > 2 ? VarToStr(a[2]) : std::string());
               }));
     // The description the file updater reads: modification stamp and server folder of a file.
     addMethod("GetFileList", reportingErrors([this](Args& a) -> Variant {
@@ -91,6 +89,20 @@ TVykHostServices::TVykHostServices(DatabaseConfig config)
 }
 
 TVykHostServices::~TVykHostServices() = default;
+
+// The template in the language of the client's user interface: English for code page 437 where
+// the table has it, else Chinese; "" for a message the table does not know. Only the English
+// question reads MG004, so a Chinese client keeps working on a company made before it existed.
+Variant TVykHostServices::message(const std::string& type, const std::string& number, const std::string& uiCodePage)
+{
+    const bool english = uiCodePage == "437";
+    const auto rows = state_->database({}).rows(english ? "SELECT MG003, MG004 FROM $$ADMMG WHERE MG001 = ? AND MG002 = ?"
+                                                        : "SELECT MG003 FROM $$ADMMG WHERE MG001 = ? AND MG002 = ?",
+                                                {type, number});
+    if (rows.empty())
+        return "";
+    return english && !VarToStr(rows[0][1]).empty() ? rows[0][1] : rows[0][0];
+}
 
 TVykCounter::TVykCounter(std::shared_ptr<HostState> state) : DispatchObject("TVykCounter"), state_(std::move(state))
 {
@@ -176,6 +188,17 @@ TVykF2Window::TVykF2Window(std::shared_ptr<HostState> state)
     // Without a window to ask in, the date entry answers the date it was given.
     addMethod("ShowInputDay", reportingErrors([](Args& a) { return Variant(VarToStr(elementAt(arg(a, 0, "ShowInputDay"), 1, "ShowInputDay"))); }));
     addMethod("GetPhrase", [](Args&) { return Variant(""); });
+    addMethod("Phrases", reportingErrors([this](Args& a) { return phrases(textOf(arg(a, 0, "Phrases"))); }));
+}
+
+// The common phrases a user may pick: the shared ones and the user's own, in list order.
+Variant TVykF2Window::phrases(const std::string& user)
+{
+    std::vector<Variant> texts;
+    for (const auto& row : state_->database({}).rows(
+             "SELECT PH003 FROM $$ADMPH WHERE PH001 = '' OR PH001 = ? ORDER BY PH002, PH001", {user}))
+        texts.push_back(VarToStr(row[0]));
+    return VarArrayOf(texts);
 }
 
 // The request is the 19-element array of the option form: [0] source, [1] key, [2] filter,

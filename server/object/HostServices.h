@@ -2,7 +2,8 @@
 // The host services ("VykHost.Services"): what the stand-in host hands to the plug-in behind its
 // automation object. Members: the sub-objects Com_Counter (system information and named
 // services), Com_Validator (code checks and base-table queries) and Com_F2Window (pick lists,
-// date entry, phrases), and GetMessage, GetFileList, CallHelp, VersionType, ProductID. The
+// date entry, phrases), and GetMessage (type, number and, optionally, the client's UI code page:
+// "437" asks for the English template), GetFileList, CallHelp, VersionType, ProductID. The
 // company the lookups run on is the property DatabaseId (the demo company until set).
 
 #include "platform/Dispatch.h"
@@ -20,6 +21,8 @@ public:
     ~TVykHostServices() override;
 
 private:
+    Variant message(const std::string& type, const std::string& number, const std::string& uiCodePage);
+
     std::shared_ptr<HostState> state_;
     DispatchPtr counter_, validator_, f2Window_;
 };
@@ -45,12 +48,16 @@ private:
     std::string baseLimited_;
 };
 
+// The data behind the host's pick windows, without any window: F2GetData answers every candidate
+// row, ShowInputDay the date it was given, GetPhrase no phrase, Phrases(user) the phrases the
+// user may pick. vyhost's own F2 window asks the user from these (host/F2Window.h).
 class TVykF2Window : public DispatchObject {
 public:
     explicit TVykF2Window(std::shared_ptr<HostState> state);
 
 private:
     Variant pick(const Variant& request);
+    Variant phrases(const std::string& user);
     std::shared_ptr<HostState> state_;
 };
 

@@ -64,6 +64,8 @@ TEST_F(DemoDataTest, HoldsWhatTheReportNeeds)
         SCOPED_TRACE(code);
         EXPECT_EQ(count(*db, std::string("SELECT COUNT(*) FROM $$ADMMG WHERE MG001 || MG002 = '") + code + "'"), 1);
     }
+    // Every message has its English template too.
+    EXPECT_EQ(count(*db, "SELECT COUNT(*) FROM $$ADMMG WHERE COALESCE(MG004, '') = ''"), 0);
     EXPECT_EQ(db->rows("SELECT MG003 FROM $$ADMMG WHERE MG001 = 'E' AND MG002 = '000003'")[0][0],
               Variant("[%s] 不可空白！"));
     EXPECT_EQ(count(*db, "SELECT COUNT(*) FROM $$ADMDP WHERE DP001 = 'U003'"), 1);

@@ -36,13 +36,14 @@ HostRun RunCommand(const std::string& command)
 std::string Vyhost(const std::string& plugin) { return std::string("'") + VYHOST_PROGRAM + "' --plugin '" + plugin + "'"; }
 
 // Runs vyhost on the script, from a file or on standard input.
-HostRun RunVyhost(const std::string& plugin, const std::string& script, bool fromStdin)
+HostRun RunVyhost(const std::string& plugin, const std::string& script, bool fromStdin,
+                  const std::string& options = "", const std::string& environment = "")
 {
     const auto file = std::filesystem::temp_directory_path()
                       / ("vyhost-" + std::to_string(::getpid()) + "-"
                          + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
     std::ofstream(file) << script;
-    const HostRun run = RunCommand(Vyhost(plugin) + " --script " + (fromStdin ? "< '" : "'") + file.string()
+    const HostRun run = RunCommand(environment + Vyhost(plugin) + options + " --script " + (fromStdin ? "< '" : "'") + file.string()
                                    + "' 2>/dev/null");
     std::filesystem::remove(file);
     return run;
@@ -158,6 +159,124 @@ TEST(VyhostScript, PluginIsChosenByPathWithTheBuiltLibraryAsDefault)
     const HostRun missing = RunCommand(Vyhost("/nonexistent/Tarn52C.so") + " --script </dev/null 2>/dev/null");
     EXPECT_EQ(missing.output.rfind("vyhost: cannot load plug-in: /nonexistent/Tarn52C.so", 0), 0u) << missing.output;
     EXPECT_EQ(missing.status, 1);
+}
+
+TEST(VyhostScript, ControlsAreSetAndClickedByNameAndStatementsTraced)
+{
+    const std::string script = R"(Init 796 SDTest60 SDTest60
+SetControl edttj002 text "O'Neil"
+SetControl EDTTJ002 MaxLength 8
+Click btnQuery
+Click lblNote
+SetControl edtTJ002 Text "a\r\nb"
+Click btnquery
+)";
+    const std::string expected = R"(notify 256
+form Init [796, "SDTest60", "SDTest60", 0, ""]
+Init = 0
+SetControl = ok
+SetControl = ok
+sql SELECT TJ001 FROM $$MOCTJ WHERE TJ002 = 'O''Neil' AND TJ009 < 8
+form rows 1
+Click = ok
+form lblNote clicked
+Click = ok
+SetControl = ok
+sql SELECT TJ001 FROM $$MOCTJ WHERE TJ002 = 'a\r\nb' AND TJ009 < 8
+form rows 1
+Click = ok
+form OnDestroy
+notify 304
+)";
+    const HostRun traced = RunVyhost(TARN52_HOST_FORM_PLUGIN, script, false, " --trace-sql");
+    EXPECT_EQ(traced.output, expected);
+    EXPECT_EQ(traced.status, 0);
+
+    // Without the option the same run prints no statement.
+    const HostRun quiet = RunVyhost(TARN52_HOST_FORM_PLUGIN, script, false);
+    EXPECT_EQ(quiet.output.find("sql "), std::string::npos) << quiet.output;
+    EXPECT_EQ(quiet.status, 0);
+}
+
+TEST(VyhostScript, ControlLinesThatCannotRunStopTheScript)
+{
+    const std::string init = "Init 796 SDTest60 SDTest60\n";
+    const std::string initLines = "notify 256\nform Init [796, \"SDTest60\", \"SDTest60\", 0, \"\"]\nInit = 0\n";
+    const std::string released = "form OnDestroy\nnotify 304\n";
+    const struct {
+        const char* name;
+        std::string script;
+        std::string output;
+    } cases[] = {
+        {"no form yet", "Click btnQuery\n", "line 1: the controller has no form window\n"},
+        {"unknown control", init + "Click btnPrint\n", initLines + "line 2: the form has no control btnPrint\n" + released},
+        {"unknown property", init + "SetControl edtTJ002 Caption x\n",
+         initLines + "line 2: edtTJ002 has no property Caption\n" + released},
+        {"value of the wrong type", init + "SetControl edtTJ002 MaxLength many\n",
+         initLines + "line 2: edtTJ002.MaxLength does not take the value \"many\"\n" + released},
+        {"array value", init + "SetControl edtTJ002 Text [a]\n",
+         initLines + "line 2: a property value is a single value, not [\"a\"]\n" + released},
+        {"disabled control", init + "Click btnLocked\n", initLines + "line 2: btnLocked is disabled\n" + released},
+        {"no widget", init + "Click cdsSlip\n", initLines + "line 2: cdsSlip is no control that can be clicked\n" + released},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HostRun run = RunVyhost(TARN52_HOST_FORM_PLUGIN, c.script, false);
+        EXPECT_EQ(run.output, c.output);
+        EXPECT_EQ(run.status, 2);
+    }
+}
+
+// The message follows the language of the client's user interface, which without a client
+// profile is the system's code page.
+TEST(VyhostScript, HostWindowsTakeTheScriptsAnswersFromTheDemoCompany)
+{
+    const std::string script = R"(Init DS DEMO ctx
+Click btnPick
+Answer 3
+Click btnPick
+Answer empty
+Click btnPick
+Click btnDate
+Answer "20250704"
+Click btnDate
+)";
+    const std::string expected = R"(notify 256
+form Init ["DS", "DEMO", "ctx", 0, ""]
+Init = 0
+form picked S0001
+Click = ok
+Answer = ok
+form picked S0003
+Click = ok
+Answer = ok
+form picked none: MESSAGE
+Click = ok
+form date "20240131"
+Click = ok
+Answer = ok
+form date "20250704"
+Click = ok
+form OnDestroy
+notify 304
+)";
+    const std::filesystem::path data = std::filesystem::temp_directory_path()
+                                       / ("vyhost-demo-" + std::to_string(::getpid()));
+    const struct {
+        const char* codePage;
+        const char* message;
+    } languages[] = {{"936", "没有符合条件的资料！"}, {"437", "No data match the conditions!"}};
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.codePage);
+        const HostRun run = RunVyhost(TARN52_HOST_FORM_PLUGIN, script, false, "",
+                                      "VYK_DB='sqlite:" + data.string() + "' VYK_REGISTRY=/nonexistent VYK_SYSCODEPAGE="
+                                          + language.codePage + " ");
+        std::string output = expected;
+        output.replace(output.find("MESSAGE"), 7, language.message);
+        EXPECT_EQ(run.output, output);
+        EXPECT_EQ(run.status, 0);
+    }
+    std::filesystem::remove_all(data);
 }
 
 TEST(VyhostGui, ModalFormIsShownThenFormAndControllerFreed)

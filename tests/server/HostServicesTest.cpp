@@ -52,8 +52,23 @@ TEST_P(ServerObjectsTest, HostServicesAnswerSystemInformationAndMessages)
     EXPECT_THROW(counter->call("GetCounter", {"NOSERVICE", Variant(), Variant()}), DispatchError);
     EXPECT_THROW(counter->call("GetSysInfo", {"NOPE"}), DispatchError);
 
-    EXPECT_EQ(host->call("GetMessage", {"W", "000006"}), Variant("没有符合条件的资料！"));
-    EXPECT_EQ(host->call("GetMessage", {"W", "999999"}), Variant(""));
+    // The third argument is the client's UI code page: 437 asks for the English template.
+    db::Database(url, "DEMO").exec("INSERT INTO $$ADMMG (MG001, MG002, MG003, MG004) VALUES ('W', '900001', '只有中文', '')");
+    const struct {
+        std::vector<Variant> args;
+        const char* text;
+    } messages[] = {
+        {{"W", "000006"}, "没有符合条件的资料！"},
+        {{"W", "000006", "936"}, "没有符合条件的资料！"},
+        {{"W", "000006", "437"}, "No data match the conditions!"},
+        {{"W", "900001", "437"}, "只有中文"},
+        {{"W", "999999"}, ""},
+        {{"W", "999999", "437"}, ""},
+    };
+    for (const auto& m : messages) {
+        SCOPED_TRACE(Variant(VarArrayOf(m.args)).debugString());
+        EXPECT_EQ(host->call("GetMessage", m.args), Variant(m.text));
+    }
     EXPECT_EQ(host->call("GetFileList", {VarArrayOf({"tarn52s.so"})}), Variant(""));
     EXPECT_THROW(host->put("DatabaseId", "../x"), DispatchError);
 }
@@ -130,6 +145,13 @@ TEST_P(ServerObjectsTest, EveryCatalogueLookupRunsAndPickListsOfferRows)
     ASSERT_TRUE(arrivals.isArray());
     EXPECT_TRUE(f2->call("F2GetData", {pickRequest("C", "59", VarArrayOf({"0000"}))}).isEmpty());
     EXPECT_EQ(f2->call("ShowInputDay", {VarArrayOf({false, "20260105", "ctx1"})}), Variant("20260105"));
+
+    // The phrases a user may pick: the shared ones and the user's own, in list order.
+    const Variant own = f2->call("Phrases", {"DS"});
+    ASSERT_EQ(own.array().count(), 6);
+    EXPECT_EQ(own[0], Variant("品质不良，退回重工"));
+    EXPECT_EQ(own[4], Variant("急件，请优先处理"));
+    EXPECT_EQ(f2->call("Phrases", {"U002"}).array().count(), 4);
 }
 
 TEST_P(ServerObjectsTest, CounterKeepsUserDefinedConditionSets)

@@ -2,6 +2,7 @@
 
 #include "platform/Dispatch.h"
 #include "platform/rpc/RpcClient.h"
+#include "platform/rpc/StatementTrace.h"
 
 #include <cstdlib>
 
@@ -38,7 +39,7 @@ void TSocketConnection::setConnected(bool on)
     options.allowPlainSecret = allowPlainSecret_;
     auto client =
         rpc::RpcClient::connect(address_.trimmed().toStdString(), port_, secret_, rpc::withTlsEnvironment(options));
-    server_ = client->createObject(serverName_.trimmed().toStdString());
+    server_ = rpc::TraceStatements(client->createObject(serverName_.trimmed().toStdString()));
     client_ = std::move(client);
 }
 
@@ -47,7 +48,7 @@ Variant TSocketConnection::appServer() const { return server_ ? Variant(server_)
 void TSocketConnection::setLocalServer(DispatchPtr server)
 {
     setConnected(false);
-    server_ = std::move(server);
+    server_ = rpc::TraceStatements(std::move(server));
 }
 
 }  // namespace vyk

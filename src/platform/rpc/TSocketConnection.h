@@ -51,7 +51,9 @@ public:
     void open() { setConnected(true); }
     void close() { setConnected(false); }
 
-    // The application server object, Unassigned when there is none.
+    // The application server object, Unassigned when there is none. Calls through it are seen by
+    // the statement trace (StatementTrace.h), remote and in-process alike, so a form takes its
+    // application server from here.
     Variant appServer() const;
     // Makes an in-process object the application server; the socket stays closed.
     void setLocalServer(DispatchPtr server);
