@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libinih-dev libmsgpack-cxx-dev libssl-dev libsqlite3-dev libpq-dev postgresql
   libzint-dev libopencc-dev opencc libpugixml-dev libcurl4-openssl-dev libzip-dev libgif-dev
+  libemf2svg-dev
   fontconfig fonts-noto-cjk fonts-arphic-uming
   qpdf poppler-utils xvfb xauth
 )

@@ -86,6 +86,16 @@ void drawImage(const TPageItem& item, QPainter& painter)
     painter.restore();
 }
 
+void drawBackground(const TPageItem& item, QPainter& painter)
+{
+    if (!item.graphic || !item.graphic->drawing)
+        return;
+    painter.save();
+    painter.setClipRect(item.rect);
+    item.graphic->drawing->draw(painter, item.rect);
+    painter.restore();
+}
+
 }  // namespace
 
 void drawPageContent(const TPageContent& page, QPainter& painter)
@@ -103,6 +113,10 @@ void drawPageContent(const TPageContent& page, QPainter& painter)
             if (item.graphic)
                 for (const QRectF& b : item.graphic->bars)
                     painter.fillRect(b, QColor::fromRgba(item.color));
+            break;
+        case TPageItem::Background:
+            drawBackground(item, painter);
+            pen = TextPen();  // the drawing may have changed font and pen
             break;
         }
     }

@@ -14,6 +14,15 @@
 
 class QPainter;
 
+// A drawing printed behind every report page (a layout's ruling and fixed texts, or a picture
+// file). It draws into the report page's rectangle on the sheet, in 96-dpi dots: the whole
+// sheet, or one half of it in the half-page style.
+class TPageBackground {
+public:
+    virtual ~TPageBackground() = default;
+    virtual void draw(QPainter& painter, const QRectF& page) const = 0;
+};
+
 // Shapes, pictures and barcode modules of an item; most items are texts and go without.
 struct TPageGraphic {
     QImage image;
@@ -22,12 +31,13 @@ struct TPageGraphic {
     QPen pen;
     QBrush brush;
     std::vector<QRectF> bars;  // barcode modules, in sheet dots
+    std::shared_ptr<const TPageBackground> drawing;
 };
 
 // One thing drawn on a page, already placed: coordinates are 96-dpi dots on the sheet.
 // Kept small: a stored sheet holds hundreds of these.
 struct TPageItem {
-    enum Kind : unsigned char { Text, Image, Shape, Bars };
+    enum Kind : unsigned char { Text, Image, Shape, Bars, Background };
 
     Kind kind = Text;
     bool wordWrap = false;

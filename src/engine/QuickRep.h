@@ -9,6 +9,7 @@
 #include "engine/PageDescription.h"
 
 class TDataSetLike;
+class TPageBackground;
 class TQRBand;
 class TQRPrinter;
 
@@ -98,6 +99,10 @@ public:
 
     std::vector<TQRBand*> bands() const;
 
+    // The drawing printed behind every report page; none when null.
+    std::shared_ptr<const TPageBackground> pageBackground() const { return pageBackground_; }
+    void setPageBackground(std::shared_ptr<const TPageBackground> b) { pageBackground_ = std::move(b); }
+
     TQRPrinter* printer() const { return printer_; }
     // Report page being generated (1-based; 0 outside a run).
     int pageNumber() const { return pageNumber_; }
@@ -133,6 +138,7 @@ private:
     TQRBand* attachedBand_ = nullptr;
     TQRBand* pageStartBand_ = nullptr;
     TQRBand* pageEndBand_ = nullptr;
+    std::shared_ptr<const TPageBackground> pageBackground_;
     TQRPrinter* printer_;
     int pageNumber_ = 0;
     QString lastError_;

@@ -204,7 +204,7 @@ void TReportGenerator::openGroups(int from)
         g.value = g.evaluator->isPrepared() ? g.evaluator->resultText() : std::string();
         if (g.band == report_.pageStartBand_) {
             // A group that starts pages starts a new page with each new value.
-            if (linesOffered_)
+            if (offeredOnPage_ > 0)
                 newPage(true);
         } else {
             printBand(g.band, Mode::Flow);
@@ -232,14 +232,14 @@ TReportGenerator::DetailResult TReportGenerator::printDetail()
     const int rec = data_->recNo();
     if (printBand(detail_, Mode::Flow)) {
         ++detailsOnPage_;
-        linesOffered_ = true;
+        ++offeredOnPage_;
         attachedDone_ = false;
         takeLineFromAttached();
         return DetailResult::Printed;
     }
     if (data_->recNo() >= rec) {
-        // A record vetoed in place keeps its slot: the page still closes with the block.
-        linesOffered_ = true;
+        // A line vetoed in place still belongs to the page's block (an empty line of a voucher).
+        ++offeredOnPage_;
         attachedDone_ = false;
         takeLineFromAttached();
         return DetailResult::Vetoed;
@@ -264,8 +264,9 @@ void TReportGenerator::startPage()
         sheetOpen_ = true;
     }
     space_ = TPageSpace(topDots_, map_.pageLength() - bottomDots_);
+    emitBackground();
     detailsOnPage_ = 0;
-    linesOffered_ = false;
+    offeredOnPage_ = 0;
     flowOnPage_ = false;
     attachedDone_ = true;
     if (attached_)
@@ -281,6 +282,18 @@ void TReportGenerator::startPage()
     printBand(report_.pageStartBand_, Mode::Fixed);
     for (TQRBand* b : columnHeaders_)
         printBand(b, Mode::Fixed);
+}
+
+// The background goes first, so that every band of the page draws over it.
+void TReportGenerator::emitBackground()
+{
+    if (!report_.pageBackground_)
+        return;
+    TPageItem item;
+    item.kind = TPageItem::Background;
+    item.rect = QRectF(0, map_.offsetOf(report_.pageNumber_), sheet_.widthDots, map_.pageLength());
+    item.graphics().drawing = report_.pageBackground_;
+    sheet_.items.push_back(std::move(item));
 }
 
 void TReportGenerator::endPage(bool last)
@@ -317,7 +330,7 @@ void TReportGenerator::flushSheet()
 
 void TReportGenerator::printAttached()
 {
-    if (attachedDone_ || !linesOffered_)
+    if (attachedDone_ || offeredOnPage_ == 0)
         return;
     attachedDone_ = true;
     printBand(report_.attachedBand_, Mode::Fixed);

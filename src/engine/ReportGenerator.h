@@ -50,6 +50,7 @@ private:
     void closeGroups(int from);
     DetailResult printDetail();
     void startPage();
+    void emitBackground();
     void endPage(bool last);
     void newPage(bool recordPending);
     void flushSheet();
@@ -81,7 +82,7 @@ private:
     double topDots_ = 0;
     double bottomDots_ = 0;
     int detailsOnPage_ = 0;
-    bool linesOffered_ = false;  // a record was printed or vetoed in place on this page
+    int offeredOnPage_ = 0;  // detail records printed or vetoed in place on the page
     bool flowOnPage_ = false;  // a flowing band (not one that opens every page) is placed
     bool attachedDone_ = true;
     // The attached band's height when the run started; it starts every page at it again and

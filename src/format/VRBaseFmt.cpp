@@ -13,7 +13,6 @@
 #include "platform/rpc/TSocketConnection.h"
 #include "platform/vcl/StdCtrls.h"
 #include "services/CodeConverter.h"
-#include "services/LibStrs.h"
 #include "services/TolvaneINI.h"
 
 #include <stdexcept>
@@ -49,10 +48,6 @@ QString fromUtf8(const std::string& s)
 TfrmVRBaseFmt::TfrmVRBaseFmt(TComponent* owner, QWidget* parent) : TVyForm(owner, parent)
 {
     buildComponents();
-    std::vector<std::string> lines;
-    for (const QString& line : memoChCapital->Lines())
-        lines.push_back(utf8(line));
-    digits_ = vyk::CapitalDigits::fromLines(lines);
 }
 
 TfrmVRBaseFmt::~TfrmVRBaseFmt()
@@ -121,6 +116,11 @@ void TfrmVRBaseFmt::FormCreate(QObject* Sender)
     displayLanguage_ = ui == "936" ? 1 : ui == "950" ? 2 : 0;
     convertPrintedText_ = VyConverter()->UIChangeType();
     clientRoot_ = QString::fromStdString(vyk::TTolvaneIniC().ClientPath);
+    // After the base creation, so that the list's texts are those of the language files.
+    std::vector<std::string> lines;
+    for (const QString& line : memoChCapital->Lines())
+        lines.push_back(utf8(line));
+    digits_ = vyk::CapitalDigits::fromLines(lines);
 }
 
 void TfrmVRBaseFmt::OnAsteriskPrint(TQRPrintable*, QString&)
@@ -235,8 +235,13 @@ QString TfrmVRBaseFmt::ExtendSQL(const QString& sql)
     return sql;
 }
 
+// Only the full edition rewrites data texts as they print; the other editions print the values
+// unchanged, totals included.
 void TfrmVRBaseFmt::BindOnPrint(TVyQRDBText* control)
 {
+#ifndef TARN52_EDITION_FULL
+    Q_UNUSED(control);
+#else
     using vyk::PrintHook;
     switch (vyk::PrintHookOf(control->textType())) {
     case PrintHook::Date:
@@ -258,6 +263,7 @@ void TfrmVRBaseFmt::BindOnPrint(TVyQRDBText* control)
         control->onPrint = nullptr;
         break;
     }
+#endif
 }
 
 void TfrmVRBaseFmt::DisableAddedControls()
@@ -338,23 +344,4 @@ void TfrmVRBaseFmt::QuickRep1BeforePrint(bool&)
 void TfrmVRBaseFmt::QuickRep1StartPage()
 {
     countPage();
-}
-
-QString TfrmVRBaseFmt::BackgroundPictureFile(const QString& clientRoot, int displayLanguage,
-                                             const QString& layoutClassName, int pageStyle)
-{
-    if (displayLanguage != 1 && displayLanguage != 2)
-        return {};
-    const std::string u = utf8(layoutClassName.toUpper());
-    const std::string report = vyk::GetToken(vyk::GetToken(u, "FMT", 1), "FRM", 2);
-    const char* style = pageStyle == TQuickRep::HalfPage ? "H" : pageStyle == TQuickRep::FullPage ? "F" : "";
-    const std::string rest = vyk::GetToken(u, "FMT", 2);
-    return clientRoot + QStringLiteral("C_DATA/") + (displayLanguage == 1 ? QStringLiteral("CHS_") : QStringLiteral("CHT_")) +
-           fromUtf8(report + style + rest) + QStringLiteral(".emf");
-}
-
-QString TfrmVRBaseFmt::BackgroundPictureFile() const
-{
-    return BackgroundPictureFile(clientRoot_, displayLanguage_, QString::fromLatin1(metaObject()->className()),
-                                 QuickRep1->pageStyle());
 }

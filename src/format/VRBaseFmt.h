@@ -71,8 +71,9 @@ public:
     void SetOwnerSettings(const TFormatOwnerSettings& settings);
     const TFormatOwnerSettings& OwnerSettings() const { return owner_; }
 
-    // Takes the display language and the printed-text conversion from the form's converter and
-    // the client root folder from the client configuration.
+    // Takes the display language and the printed-text conversion from the form's converter, the
+    // client root folder from the client configuration and the capital digits from
+    // memoChCapital (the simplified texts until then).
     void FormCreate(QObject* Sender) override;
 
     // Virtual operations, in slot order.
@@ -131,13 +132,6 @@ public:
     void SetCancelRequested(bool on) { cancelRequested_ = on; }
     QString BackgroundPicturePath() const { return backgroundPicturePath_; }
     void SetBackgroundPicturePath(const QString& path) { backgroundPicturePath_ = path; }
-    // The report's background picture file for a Chinese display language (1 simplified, 2
-    // traditional): client root + "C_DATA/" + "CHS_"/"CHT_" + the report code between "FRM" and
-    // "FMT" of the layout class name + "H"/"F" for a half or full page style + what follows
-    // "FMT" + ".emf". Empty for other languages.
-    static QString BackgroundPictureFile(const QString& clientRoot, int displayLanguage,
-                                         const QString& layoutClassName, int pageStyle);
-    QString BackgroundPictureFile() const;
     const vyk::CapitalDigits& ChineseDigits() const { return digits_; }
 
 protected:

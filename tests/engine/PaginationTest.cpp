@@ -293,7 +293,7 @@ TEST(Pagination, AttachedBandIsTheRestOfTheLineBlock)
         {"a line that finds the attached band used up goes to the next page", 7, true, 0, false,
          {3, 3, 1}, {50, 50, 150}, 450},
         {"an empty line keeps its slot in the block", 7, true, 2, false, {3, 3}, {50, -50}, 450},
-        {"a page whose only line is empty still closes with the block", 1, true, 1, false, {}, {250}, 350},
+        {"a page of empty lines still closes with the whole block", 1, true, 1, false, {}, {250}, 350},
         {"a failed run leaves the attached band at its designed height", 3, true, 0, true, {}, {}, -1},
     };
     for (const Case& c : cases) {

@@ -248,26 +248,17 @@ TEST(VRBaseFmt, SimplifiedDisplayPrintsTextsAsStored)
     EXPECT_EQ(f.printed("检验退货").toStdString(), "检验退货");
 }
 
-TEST(VRBaseFmt, BackgroundPictureFileByLanguageLayoutAndPageStyle)
+// The capital digits are the hidden list's lines as the creation step finds them, so a language
+// file that translates the list writes translated amounts.
+TEST(VRBaseFmt, CapitalDigitsComeFromTheHiddenListAtCreation)
 {
-    const QString root = QStringLiteral("/opt/client/");
-    struct Case {
-        const char* name;
-        int language;
-        const char* className;
-        int pageStyle;
-        const char* expected;
-    } cases[] = {
-        {"main layout, half page", 1, "TfrmTarn52Fmt", TQuickRep::HalfPage, "/opt/client/C_DATA/CHS_TARN52H.emf"},
-        {"arrival layout, full page, traditional", 2, "TfrmTARN52FmtF_1", TQuickRep::FullPage,
-         "/opt/client/C_DATA/CHT_TARN52FF_1.emf"},
-        {"no page style", 1, "TfrmTarn52Fmt", TQuickRep::NoPageStyle, "/opt/client/C_DATA/CHS_TARN52.emf"},
-        {"English display has none", 0, "TfrmTarn52Fmt", TQuickRep::HalfPage, ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(TfrmVRBaseFmt::BackgroundPictureFile(root, c.language, QString::fromLatin1(c.className), c.pageStyle)
-                      .toStdString(),
-                  c.expected);
-    }
+    TestInstallation inst;
+    OneTextForm f;
+    QStringList lines = f.form.memoChCapital->Lines();
+    lines[2] = QStringLiteral("貳");
+    f.form.memoChCapital->SetLines(lines);
+    f.form.AfterConstruction();
+    f.text->setTextType(3);
+    f.form.BindReportData();
+    EXPECT_EQ(f.printed("2.2").toStdString(), "貳元貳角");
 }

@@ -150,6 +150,17 @@ TEST(VRFormat, PagesNumberedWithinEachVoucher)
     }
 }
 
+// A layout without a group expression prints all records as one voucher.
+TEST(VRFormat, WithoutAGroupExpressionTheRunIsOneVoucher)
+{
+    TestVoucherForm f;
+    f.QRGroup->setExpression(QString());
+    f.setHeights(100, 20, 40, 60);
+    f.run({"A", "A", "B", "B"});
+    EXPECT_EQ(Numbers(f), (std::vector<std::string>{"1/2", "2/2"}));
+    EXPECT_EQ(f.lines, (std::vector<std::vector<std::string>>{{"A1@0001", "A2@0002", "B3@0003"}, {"B4@0004"}}));
+}
+
 // The slip layout's heights on a Letter half page with 10 mm margins: the footer block reckons
 // four lines, but header, four lines and sign-off band do not fit in the half page. The page
 // holds three, and the voucher's page numbers say so.
@@ -348,6 +359,27 @@ TEST(VRFormat, StretchedLineKeepsTheBlockHeight)
     ASSERT_GT(signOff, 0);
     EXPECT_EQ(TopOf(*stretched.QuickRep1, QStringLiteral("签核栏1")), signOff);
     EXPECT_EQ(Numbers(stretched), (std::vector<std::string>{"1/1"}));
+}
+
+// A stretched line can use up the block before the voucher's reckoned lines are printed: the
+// last line goes to a page the header did not count, the footer adds it to the voucher's pages
+// and marks the page as continued. No line is lost or printed twice.
+TEST(VRFormat, LinesPushedOverByAStretchedLineGetAPageOfTheirOwn)
+{
+    TestVoucherForm f;
+    f.setHeights(100, 20, 40, 60);
+    f.txtLine->setWidth(130);
+    f.txtLine->setWordWrap(true);
+    f.txtLine->setAutoStretch(true);
+    LoadRows(*f.ClientDataSet1, {"K", "LINE", "AMT"},
+             {{"A", "A1 with a name long enough to wrap", "1"}, {"A", "A2", "1"}, {"A", "A3", "1"}});
+    f.BindReportData();
+    ASSERT_TRUE(f.QuickRep1->generate()) << f.QuickRep1->lastError().toStdString();
+    EXPECT_EQ(Numbers(f), (std::vector<std::string>{"1/1", "2/2"}));
+    EXPECT_EQ(NextPageMarkers(f), (std::vector<bool>{true, false}));
+    ASSERT_EQ(f.lines.size(), 2u);
+    EXPECT_EQ(f.lines[0].size(), 2u);
+    EXPECT_EQ(f.lines[1], (std::vector<std::string>{"A3@0003"}));
 }
 
 TEST(VRFormat, NoteAndSignInLinesReplaceTheCaptions)
