@@ -8,6 +8,8 @@
 #include "platform/vcl/StdCtrls.h"
 #include "report/ReportQuery.h"
 #include "report/Tarn52Query.h"
+#include "tarn52fmt/TARN52FmtF_1.h"
+#include "tarn52fmt/Tarn52Fmt.h"
 
 #include <exception>
 
@@ -39,6 +41,19 @@ void setBase(QWidget* w, const QColor& color)
     w->setPalette(p);
 }
 
+// The two layout classes a run creates, by the names the source choice gives FormatClass.
+void registerSlipLayouts()
+{
+    static const bool registered = [] {
+        RegisterFormatClass(QString::fromLatin1(TfrmTarn52::ReceiptFormatClass),
+                            [](TComponent* owner) { return new TfrmTarn52Fmt(owner); });
+        RegisterFormatClass(QString::fromLatin1(TfrmTarn52::ArrivalFormatClass),
+                            [](TComponent* owner) { return new TfrmTARN52FmtF_1(owner); });
+        return true;
+    }();
+    (void)registered;
+}
+
 void emptyPanel(TSelectPanel* panel)
 {
     panel->edBegin()->SetText({});
@@ -52,6 +67,7 @@ TfrmTarn52::TfrmTarn52(TComponent* owner, QWidget* parent)
     : TfrmVROpt(std::make_unique<report::TTarn52Query>(), owner, parent)
 {
     setObjectName(QStringLiteral("frmTarn52"));
+    registerSlipLayouts();
     createControls();
 }
 

@@ -1,12 +1,12 @@
 // The slip report's option form against the demo company: the vyhost host object and the real
 // server objects run in-process on a fresh SQLite demo database. Message dialogs are answered and
-// recorded; the format stage is the voucher format form and its output is recorded instead of
+// recorded; the format stage is the slip's own layouts, and their output is recorded instead of
 // shown or printed.
 #include "Installation.h"
 #include "TestDatabases.h"
 
 #include "controls/SelectPnl.h"
-#include "format/VRFormat.h"
+#include "format/VRBaseFmt.h"
 #include "host/WorkCenterManager.h"
 #include "platform/DataPacket.h"
 #include "platform/Dispatch.h"
@@ -32,14 +32,6 @@ const QString kReadFailed = QStringLiteral("读取资料失败");
 const QString kKindMissing = QStringLiteral("单据性质不存在或不属于本作业！");
 const QString kMustBeFilled = QStringLiteral("不可空白");
 
-// The slip layouts fetch their rows with the statement they are given; this one does the same on
-// the voucher form, without a slip layout of its own.
-class FetchingFormat : public TfrmVRFormat {
-public:
-    using TfrmVRFormat::TfrmVRFormat;
-    int OpenReportData(const QString& sql) override { return FetchReportData(sql); }
-};
-
 struct Output {
     int mode = -1;
     int rows = -1;
@@ -61,8 +53,6 @@ protected:
             dialogs << r.text;
             return answer;
         });
-        for (const char* name : {TfrmTarn52::ReceiptFormatClass, TfrmTarn52::ArrivalFormatClass})
-            RegisterFormatClass(QString::fromLatin1(name), [](TComponent* owner) { return new FetchingFormat(owner); });
         SetFormatOutput([this](TfrmVRBaseFmt& format, int mode) {
             outputs.push_back({mode, format.ClientDataSet1->RecordCount()});
             return true;
