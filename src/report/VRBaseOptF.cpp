@@ -18,6 +18,7 @@
 #include "engine/preview/QRPrinterSetup.h"
 #include "engine/QRPrinter.h"
 #include "platform/vcl/Mask.h"
+#include "preview/FormatOutput.h"
 #include "platform/rpc/TSocketConnection.h"
 
 #include <QCloseEvent>
@@ -39,10 +40,22 @@ QMap<QString, TFormatFactory>& formatClasses()
     return classes;
 }
 
-TFormatOutput& formatOutput()
+TFormatOutputs& formatOutputs()
 {
-    static TFormatOutput output;
-    return output;
+    static TFormatOutputs outputs;
+    return outputs;
+}
+
+bool runOutput(TfrmVRBaseFmt& format, int mode)
+{
+    const auto& replaced = formatOutputs().Run;
+    return replaced ? replaced(format, mode) : vyk::RunFormatOutput(format, mode);
+}
+
+bool pictureOutput(TfrmVRBaseFmt& format, const QString& fileName, int kind)
+{
+    const auto& replaced = formatOutputs().Pictures;
+    return replaced ? replaced(format, fileName, kind) : vyk::OutputAllPages(format, fileName, kind);
 }
 
 std::string text(const QString& s) { return s.toStdString(); }
@@ -78,7 +91,7 @@ void RegisterFormatClass(const QString& className, TFormatFactory factory)
 
 bool IsFormatClassRegistered(const QString& className) { return formatClasses().contains(className.toUpper()); }
 
-void SetFormatOutput(TFormatOutput output) { formatOutput() = std::move(output); }
+void SetFormatOutputs(TFormatOutputs outputs) { formatOutputs() = std::move(outputs); }
 
 // --- Creation ---
 
@@ -585,7 +598,7 @@ bool TfrmVRBaseOpt::OutputForKeys(const Variant& Keys, int Kind, int Resolution,
     if (OpenFormat(sql, format) != report::frReady)
         return false;
     format->SetPictureResolution(Resolution);
-    const bool written = formatOutput() && formatOutput()(*format, 2 + Kind) && !FileName.empty();
+    const bool written = pictureOutput(*format, qtext(FileName), Kind);
     delete format;
     return written;
 }
@@ -597,7 +610,7 @@ bool TfrmVRBaseOpt::RunFormat(const std::string& SQL, bool Preview)
         return false;
     const int mode = Preview ? 0 : 1;
     format->SetOutputMode(mode);
-    const bool output = formatOutput() && formatOutput()(*format, mode);
+    const bool output = runOutput(*format, mode);
     PrinterIndex = format->QuickRep1->printerIndex();
     delete format;
     return output;

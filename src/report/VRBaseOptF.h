@@ -35,10 +35,15 @@ using TFormatFactory = std::function<TfrmVRBaseFmt*(TComponent* owner)>;
 void RegisterFormatClass(const QString& className, TFormatFactory factory);
 bool IsFormatClassRegistered(const QString& className);
 
-// What a run does with an opened format form: 0 preview, 1 print. Answers whether the output
-// was made. The preview window and printing are set by the part that provides them.
-using TFormatOutput = std::function<bool(TfrmVRBaseFmt& format, int outputMode)>;
-void SetFormatOutput(TFormatOutput output);
+// What a run does with an opened format form: Run gets output mode 0 (preview) or 1 (print),
+// Pictures a host-driven picture run's base file name and picture kind. Each answers whether the
+// output was made. They are the format form's preview, printing and picture series unless a test
+// replaces them; an empty member restores that.
+struct TFormatOutputs {
+    std::function<bool(TfrmVRBaseFmt& format, int outputMode)> Run;
+    std::function<bool(TfrmVRBaseFmt& format, const QString& fileName, int kind)> Pictures;
+};
+void SetFormatOutputs(TFormatOutputs outputs);
 
 class TfrmVRBaseOpt : public TfrmBaseGene, public vyk::TVRBaseOptFormIntf {
     Q_OBJECT

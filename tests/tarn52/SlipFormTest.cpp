@@ -53,15 +53,20 @@ protected:
             dialogs << r.text;
             return answer;
         });
-        SetFormatOutput([this](TfrmVRBaseFmt& format, int mode) {
-            outputs.push_back({mode, format.ClientDataSet1->RecordCount()});
-            return true;
-        });
+        SetFormatOutputs({[this](TfrmVRBaseFmt& format, int mode) {
+                              outputs.push_back({mode, format.ClientDataSet1->RecordCount()});
+                              return true;
+                          },
+                          [this](TfrmVRBaseFmt& format, const QString& file, int kind) {
+                              pictures << file + QStringLiteral(" kind ") + QString::number(kind) + QStringLiteral(" dpi ")
+                                              + QString::number(format.PictureResolution());
+                              return true;
+                          }});
     }
     void TearDown() override
     {
         form.reset();
-        SetFormatOutput({});
+        SetFormatOutputs({});
         SetMessageResponder({});
     }
 
@@ -104,6 +109,7 @@ protected:
     QStringList dialogs;
     int answer = mrOk;
     std::vector<Output> outputs;
+    QStringList pictures;
 };
 
 }  // namespace
@@ -274,4 +280,13 @@ TEST_F(SlipFormTest, HostKeysRunTheLinesOfOneDocument)
     outputs.clear();
     EXPECT_FALSE(form->RunForKeys(VarArrayOf({"ZZ99", number, "", date}), true));
     EXPECT_TRUE(outputs.empty());
+}
+
+TEST_F(SlipFormTest, HostKeysWritePicturesAtTheGivenResolution)
+{
+    open();
+    ASSERT_TRUE(initResult);
+    EXPECT_TRUE(form->OutputForKeys(VarArrayOf({"5901", "", "", ""}), 3, 300, "/tmp/slip", "ignored"));
+    EXPECT_EQ(pictures, QStringList{QStringLiteral("/tmp/slip kind 3 dpi 300")});
+    EXPECT_TRUE(form->ForOutput);
 }

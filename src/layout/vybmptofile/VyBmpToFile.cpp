@@ -64,10 +64,12 @@ IndexedPicture toIndexed(const QImage& rgb)
     IndexedPicture indexed;
     QHash<QRgb, GifByteType> index;
     bool exact = true;
+    // Page pictures are mostly long runs of paper white: a pixel like the one before it needs
+    // no look-up.
     for (int y = 0; y < rgb.height() && exact; ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
         for (int x = 0; x < rgb.width() && exact; ++x) {
-            if (index.contains(row[x]))
+            if ((x > 0 && row[x] == row[x - 1]) || index.contains(row[x]))
                 continue;
             exact = indexed.palette.size() < 256;
             if (exact) {
@@ -84,6 +86,10 @@ IndexedPicture toIndexed(const QImage& rgb)
     for (int y = 0; y < rgb.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
         for (int x = 0; x < rgb.width(); ++x) {
+            if (x > 0 && row[x] == row[x - 1]) {
+                indexed.pixels.push_back(indexed.pixels.back());
+                continue;
+            }
             auto found = index.constFind(row[x]);
             if (found == index.constEnd())
                 found = index.insert(row[x], nearestEntry(indexed.palette, row[x]));
