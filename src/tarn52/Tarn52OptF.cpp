@@ -186,9 +186,37 @@ void TfrmTarn52::SetupOptions()
     Query().SendCondField.clear();
 }
 
+// The conditions one under another: the range panels are as high as their fonts need, so the
+// places follow the heights they have when the form is shown.
+void TfrmTarn52::layoutConditions()
+{
+    constexpr int gap = 6;
+    int top = cbo1->Top() + cbo1->Height() + gap;
+    auto row = [&](QWidget* edit, std::initializer_list<QWidget*> beside) {
+        for (QWidget* w : beside)
+            w->move(w->x(), top + (edit->height() - w->height()) / 2);
+        edit->move(edit->x(), top);
+        top += edit->height() + gap;
+    };
+    auto panel = [&](QWidget* p) {
+        p->move(p->x(), top);
+        top += std::max(p->height(), p->minimumHeight()) + gap;
+    };
+    row(edtTJ002, {lblTJ002, btnTJ002, txtTJ002});
+    panel(splTJ003);
+    row(edTJ002C, {lblTJ002C, btnTJ002C, lblTJ002C1});
+    panel(splTJ003C);
+    panel(splTJ005);
+    panel(splTJ001);
+    const int missing = top - tsOption1->height();
+    if (missing > 0)
+        resize(width(), height() + missing);
+}
+
 void TfrmTarn52::FormShow(QObject* Sender)
 {
     TfrmVROpt::FormShow(Sender);
+    layoutConditions();
     Creating = false;
     applySourceRule();
 }

@@ -70,6 +70,7 @@ public:
 private:
     vyk::report::TTarn52Query& SlipQuery();
     void createControls();
+    void layoutConditions();
     void applySourceRule();
     bool checkKind(TEdit* edit, TLabel* name, const vyk::Variant& classes);
     void kindExit(TEdit* edit, TLabel* name, QString& remembered, bool active);
