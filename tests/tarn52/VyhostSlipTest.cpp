@@ -1,6 +1,7 @@
 // vyhost driving the real plug-in: Init opens the slip report's option form on the embedded
 // default (an in-process server on a demo SQLite company), and a host-driven picture run sends
-// the slip statement, traced by --trace-sql, and writes every page.
+// the slip statement, traced by --trace-sql, and writes every page (BMP and PDF, which need no
+// picture library in the client folder).
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -66,7 +67,7 @@ TEST_F(VyhostSlip, InitOpensTheSlipFormAndHostKeysWriteTheirPages)
     const HostRun r = run("Init U003 DEMO ctx1 0 \"options\"\n"
                           "GetVersion\n"
                           "GetFormInfo\n"
-                          "Execute 11 [\"5901\", \"\", \"\", \"\"] 1 \"" + d + "/receipt\" 96\n"
+                          "Execute 11 [\"5901\", \"\", \"\", \"\"] 0 \"" + d + "/receipt\" 96\n"
                           "Execute 11 [\"5902\", \"\", \"\", \"\"] 3 \"" + d + "/pdf\" 96\n"
                           "FreeForm\n");
     EXPECT_EQ(r.status, 0) << r.output;
@@ -81,7 +82,7 @@ TEST_F(VyhostSlip, InitOpensTheSlipFormAndHostKeysWriteTheirPages)
     EXPECT_NE(r.output.find("(TJ002='5902')"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("Execute = -1"), std::string::npos) << r.output;
     EXPECT_FALSE(pages(QStringLiteral("receipt")).isEmpty());
-    EXPECT_TRUE(pages(QStringLiteral("receipt")).first().endsWith(QStringLiteral(".jpg")));
+    EXPECT_TRUE(pages(QStringLiteral("receipt")).first().endsWith(QStringLiteral(".bmp")));
     EXPECT_FALSE(pages(QStringLiteral("pdf")).isEmpty());
     EXPECT_TRUE(pages(QStringLiteral("pdf")).first().endsWith(QStringLiteral(".pdf")));
 }
