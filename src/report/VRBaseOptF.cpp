@@ -5,6 +5,7 @@
 #include "format/VRSQLBuilder.h"
 #include "platform/Dispatch.h"
 #include "format/VRBaseFmt.h"
+#include "forms/BaseGeneSupport.h"
 #include "options/UserDefIni.h"
 #include "platform/IniFile.h"
 #include "platform/vcl/Buttons.h"
@@ -24,6 +25,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDate>
+#include <QLocale>
 #include <QMap>
 #include <QMetaObject>
 
@@ -124,6 +126,7 @@ void TfrmVRBaseOpt::createControls()
     }
     btnPreview->OnClick = [this](QObject* s) { btnPreviewClick(s); };
     btnPrintSetup->OnClick = [this](QObject* s) { btnPrintSetupClick(s); };
+    btnPaperSize->OnClick = [this](QObject* s) { btnPaperSizeClick(s); };
     createSystemControls();
     createSendPage();
 }
@@ -722,6 +725,28 @@ void TfrmVRBaseOpt::btnPrintSetupClick(QObject*)
     store.setPrinterIndex(PrinterIndex);
     if (TQRPrinterSetup::exec(store, this))
         PrinterIndex = store.printerIndex();
+}
+
+// Tells the paper of the chosen layout: its paper name, page length and width in the report's
+// units and the unit name, read from a format form created for the layout and freed again.
+void TfrmVRBaseOpt::btnPaperSizeClick(QObject*)
+{
+    const QString layoutName = cboFormStyleName->Text();
+    try {
+        basegene::Call(HostObject, "SetFormCreateStyle", {text(layoutName)});
+    } catch (const std::exception& e) {
+        RecordError(QString::fromStdString(e.what()));
+    }
+    const auto factory = formatClasses().value(FormatClass.toUpper());
+    if (!factory)
+        return;
+    std::unique_ptr<TfrmVRBaseFmt> format(factory(this));
+    format->SetCurrentFormatName(ToServer(text(layoutName)).toString().c_str());
+    const TPageDescription& page = format->QuickRep1->page();
+    const auto decimal = [](double value) { return text(QString::number(value, 'g', QLocale::FloatingPointShortest)); };
+    AskMessage(QStringLiteral("I"), QStringLiteral("000012"), 0,
+               {text(moPaperSize->Lines().value(page.paperSize())), decimal(page.value(TPageDescription::Length)),
+                decimal(page.value(TPageDescription::Width)), text(moUnits->Lines().value(page.unit()))});
 }
 
 void TfrmVRBaseOpt::CloseDesigner()

@@ -134,6 +134,7 @@ public:
     void btnOkClick(QObject* Sender) override;
     virtual void btnPreviewClick(QObject* Sender);
     virtual void btnPrintSetupClick(QObject* Sender);
+    virtual void btnPaperSizeClick(QObject* Sender);
     virtual void btnDelFormStypeClick(QObject* Sender);
     virtual void cboFormStyleNameKeyPress(QObject* Sender, QChar& Key);
     virtual void cboFormStyleNameDropDown(QObject* Sender);

@@ -173,6 +173,24 @@ TEST_F(SlipFormTest, SourceSwitchEmptiesTheOtherTypeAndChoosesTheLayoutClass)
     EXPECT_EQ(form->FormatClass, QString::fromLatin1(TfrmTarn52::ReceiptFormatClass));
 }
 
+TEST_F(SlipFormTest, PaperSizeTellsThePaperOfEitherLayout)
+{
+    open();
+    ASSERT_TRUE(initResult);
+    for (int source : {0, 1}) {
+        SCOPED_TRACE(source);
+        form->cbo1->SetItemIndex(source);
+        form->cbo1Change(form->cbo1);
+        dialogs.clear();
+        form->btnPaperSizeClick(form->btnPaperSize);
+        ASSERT_EQ(dialogs.size(), 1);
+        EXPECT_TRUE(dialogs[0].contains(QStringLiteral("Letter"))) << dialogs[0].toStdString();
+        EXPECT_TRUE(dialogs[0].contains(QStringLiteral("279.4"))) << dialogs[0].toStdString();
+        EXPECT_TRUE(dialogs[0].contains(QStringLiteral("215.9"))) << dialogs[0].toStdString();
+        EXPECT_TRUE(dialogs[0].contains(QStringLiteral("MM"))) << dialogs[0].toStdString();
+    }
+}
+
 TEST_F(SlipFormTest, DocumentTypeCheckLoadsTheKindsFooterAndSignOff)
 {
     open();
