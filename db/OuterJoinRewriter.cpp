@@ -158,6 +158,25 @@ std::size_t findMarker(std::string_view s, std::size_t from = 0)
     return std::string_view::npos;
 }
 
+// The AND-ed parts of a condition. A bracketed part that holds a marker and is itself a
+// conjunction without OR is opened too: a report brackets its whole WHERE condition before it
+// adds the data permission, and the join predicates inside are still plain AND-ed terms.
+std::vector<std::string> conjuncts(std::string_view condition)
+{
+    std::vector<std::string> parts;
+    for (std::string& part : splitTop(condition, "AND")) {
+        const std::string inner = stripParens(part);
+        if (findMarker(part) != std::string::npos && inner.size() < part.size() && topLevel(inner, "OR").empty()
+            && topLevel(inner, "AND").size() > 0) {
+            for (std::string& p : conjuncts(inner))
+                parts.push_back(std::move(p));
+        } else {
+            parts.push_back(std::move(part));
+        }
+    }
+    return parts;
+}
+
 // The table that owns the marked side of one predicate.
 std::size_t ownerOf(const std::string& predicate, const std::vector<FromItem>& items, const HasColumn& hasColumn)
 {
@@ -225,7 +244,7 @@ std::string rewriteOuterJoins(std::string_view sql, const HasColumn& hasColumn)
         items.push_back(parseFromItem(part));
 
     std::vector<std::string> remaining;
-    for (const std::string& written : splitTop(whereText, "AND")) {
+    for (const std::string& written : conjuncts(whereText)) {
         if (findMarker(written) == std::string::npos) {
             if (!written.empty())
                 remaining.push_back(written);  // kept as written: its parentheses may guard an OR

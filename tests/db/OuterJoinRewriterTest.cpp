@@ -56,6 +56,13 @@ TEST(OuterJoinRewriterTest, RewritesMarkedPredicatesToLeftJoins)
          "SELECT * FROM $$MOCTJ MOCTJ, $$PURMA PURMA WHERE TJ001=MA001(+) AND (TJ005='20260101' OR TJ005='(+)')",
          "SELECT * FROM $$MOCTJ MOCTJ LEFT JOIN $$PURMA PURMA ON TJ001=MA001 WHERE (TJ005='20260101' OR "
          "TJ005='(+)')"},
+        {"join predicates inside a bracketed conjunction, as the data permission wraps them",
+         "SELECT TJ001 FROM  $$MOCTJ MOCTJ,$$MOCTI MOCTI,$$PURMA PURMA  WHERE ((PURMA.MA001 IN ('S0001')) or "
+         "(PURMA.MA001 is null)) AND   ( TJ002=TI001(+) AND (TJ001=MA001(+)  and (TJ002='5901'))) and "
+         "(MOCTJ.TJ001 IN ('S0001')) ORDER BY TJ001",
+         "SELECT TJ001 FROM $$MOCTJ MOCTJ LEFT JOIN $$MOCTI MOCTI ON TJ002=TI001 LEFT JOIN $$PURMA PURMA ON "
+         "TJ001=MA001 WHERE ((PURMA.MA001 IN ('S0001')) or (PURMA.MA001 is null)) AND (TJ002='5901') AND "
+         "(MOCTJ.TJ001 IN ('S0001')) ORDER BY TJ001"},
         {"no marker: unchanged", "SELECT * FROM $$MOCTJ WHERE TJ008 = '(+)'", "SELECT * FROM $$MOCTJ WHERE TJ008 = '(+)'"},
     };
     for (const Case& c : cases) {
@@ -69,6 +76,7 @@ TEST(OuterJoinRewriterTest, RefusesMarkersWithoutLeftJoinMeaning)
     const char* cases[] = {
         "SELECT * FROM $$MOCTJ MOCTJ, $$PURMA PURMA WHERE TJ001=MA001(+) OR TJ002='1'",
         "SELECT * FROM $$MOCTJ MOCTJ, $$PURMA PURMA WHERE TJ001(+)=MA001(+)",
+        "SELECT * FROM $$MOCTJ MOCTJ, $$PURMA PURMA WHERE (TJ001=MA001(+) OR TJ002='1') AND TJ003='2'",
         "SELECT * FROM $$MOCTJ MOCTJ, $$PURMA PURMA WHERE TJ001=XX001(+)",
         "SELECT * FROM $$MOCTJ MOCTJ, $$PURMA PURMA WHERE MA001=TJ001(+)",
         "SELECT * FROM $$MOCTJ MOCTJ, $$PURMA PURMA WHERE MA001 > TI001(+)",
