@@ -13,6 +13,9 @@ void TfrmBaseGene::attachSchemes()
 {
 #ifndef TARN52_EDITION_CHT
     Schemes = vyk::AttachSchemePanel(this, vyk::SchemeLinkOf(*this));
+#else
+    // This edition keeps no condition schemes: a list whose buttons do nothing is not shown.
+    pnlCondition->SetVisible(false);
 #endif
 }
 

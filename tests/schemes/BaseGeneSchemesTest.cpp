@@ -102,6 +102,7 @@ protected:
 
 }  // namespace
 
+#ifndef TARN52_EDITION_CHT
 TEST_P(BaseGeneSchemesTest, TheEditorsRuleIsSavedByTheFormAndOpenedInAnotherFormAMonthLater)
 {
     auto a = form();
@@ -204,6 +205,21 @@ TEST_P(BaseGeneSchemesTest, AServerThatCannotListSchemesLeavesTheFormShownAndSay
     EXPECT_TRUE(messages[0].contains("LoadTable")) << messages[0].toStdString();
     EXPECT_EQ(a->lstCondition->ItemCount(), 0);
 }
+#else
+// The traditional-Chinese edition keeps user-defined conditions: its generic form lists no
+// schemes and asks no server for them.
+TEST_P(BaseGeneSchemesTest, TheTraditionalChineseFormHasNoSchemeList)
+{
+    auto a = form();
+    a->AppServer = Variant(std::make_shared<DispatchObject>("NoSchemes"));
+    a->show();
+    EXPECT_EQ(a->Schemes, nullptr);
+    EXPECT_FALSE(a->pnlCondition->isVisible());
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_FALSE(a->SaveScheme(kSpecs, "月报", false));
+    EXPECT_FALSE(a->RefreshSchemeList());
+}
+#endif
 
 TEST_P(BaseGeneSchemesTest, UserDefinedSetsGoThroughTheFormsCounter)
 {

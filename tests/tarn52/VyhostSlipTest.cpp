@@ -87,6 +87,7 @@ TEST_F(VyhostSlip, InitOpensTheSlipFormAndHostKeysWriteTheirPages)
     EXPECT_TRUE(pages(QStringLiteral("pdf")).first().endsWith(QStringLiteral(".pdf")));
 }
 
+#ifndef TARN52_EDITION_CHT
 // The save button opens the condition editor as a modal window; the script's next lines fill in
 // its name and press OK. A second vyhost process on the same company opens the scheme.
 TEST_F(VyhostSlip, ASchemeSavedInOneSessionOpensInTheNext)
@@ -148,5 +149,6 @@ TEST_F(VyhostSlip, AScriptThatLeavesTheEditorOpenClosesIt)
                                "GetControl lstCondition ItemIndex\n");
     EXPECT_NE(listed.output.find("GetControl = \"-1\"\n"), std::string::npos) << listed.output;
 }
+#endif
 
 }  // namespace
