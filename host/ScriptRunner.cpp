@@ -272,6 +272,10 @@ void TScriptRunner::RunModalLines(const QPointer<QWidget>& modal)
         // line that opened it can return.
         if (status_ != ScriptDone || !NextLine(line)) {
             modal->close();
+            // A message box without an escape button refuses to close; hiding still ends its
+            // event loop.
+            if (modal && modal->isVisible())
+                modal->hide();
             return;
         }
         RunAndRecord(line);

@@ -63,8 +63,9 @@ are skipped. Commands (the controller's operations, case-insensitive):
   Click NAME               the user clicks the control NAME (its OnClick runs)
   While a line has a modal window open (a dialog of the plug-in, the form after ShowModal), the
   next lines run inside it: SetControl, GetControl and Click address that window's controls,
-  and the line that opened it prints its result once a later line closes the window. A script
-  that ends or fails inside the window closes it.
+  and the line that opened it prints its result once a later line closes the window (a message
+  box's buttons: OK Cancel Yes No Abort Retry Ignore All NoToAll Help). A script that ends or
+  fails inside the window closes it.
   Answer VALUE             what the user answers in the next window the plug-in opens through
                            the host: a pick list takes N (row N, from 1), [N M ...] (rows of a
                            multiple choice) or empty (cancel), and picks the first row when no

@@ -89,7 +89,7 @@ TEST_F(VyhostSlip, InitOpensTheSlipFormAndHostKeysWriteTheirPages)
 
 #ifndef TARN52_EDITION_CHT
 // The save button opens the condition editor as a modal window; the script's next lines fill in
-// its name and press OK. A second vyhost process on the same company opens the scheme.
+// its name and press OK. Later vyhost processes on the same company replace and open the scheme.
 TEST_F(VyhostSlip, ASchemeSavedInOneSessionOpensInTheNext)
 {
     const std::string start = "Init U003 DEMO ctx1 0 \"options\"\nSetVisible true\n";
@@ -108,6 +108,22 @@ TEST_F(VyhostSlip, ASchemeSavedInOneSessionOpensInTheNext)
     EXPECT_NE(saved.output.find("SetControl = ok\nGetControl = \"20\"\nClick = ok\nClick = ok\n"), std::string::npos)
         << saved.output;
 
+    // The same name again: the editor's question is a message box whose OK button the script
+    // presses, inside the editor, inside the click on the save button.
+    const HostRun replaced = run(start +
+                                 "SetControl splTJ005.edBegin Text \"2026/12/01\"\n"
+                                 "SetControl splTJ005.edFinal Text \"2026/12/30\"\n"
+                                 "SetControl splTJ001.edBegin Text \"S0001\"\n"
+                                 "SetControl splTJ001.edFinal Text \"S0003\"\n"
+                                 "Click btnInsert\n"
+                                 "SetControl edConName Text \"月结\"\n"
+                                 "Click btnOk\n"
+                                 "Click OK\n"
+                                 "FreeForm\n");
+    EXPECT_EQ(replaced.status, 0) << replaced.output;
+    EXPECT_NE(replaced.output.find("SetControl = ok\nClick = ok\nClick = ok\nClick = ok\n"), std::string::npos)
+        << replaced.output;
+
     const HostRun opened = run(start +
                                "SetControl lstCondition ItemIndex 0\n"
                                "Click btnOpen\n"
@@ -117,7 +133,7 @@ TEST_F(VyhostSlip, ASchemeSavedInOneSessionOpensInTheNext)
                                "GetControl splTJ001.edFinal Text\n"
                                "FreeForm\n");
     EXPECT_EQ(opened.status, 0) << opened.output;
-    EXPECT_NE(opened.output.find("Click = ok\nGetControl = \"2026/12/01\"\nGetControl = \"2026/12/31\"\n"
+    EXPECT_NE(opened.output.find("Click = ok\nGetControl = \"2026/12/01\"\nGetControl = \"2026/12/30\"\n"
                                  "GetControl = \"S0001\"\nGetControl = \"S0003\"\n"),
               std::string::npos)
         << opened.output;
