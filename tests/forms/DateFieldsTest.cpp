@@ -181,6 +181,8 @@ TEST_F(DateForm, BadDateGetsTheFocusAndCancelSkipsTheCheck)
     EXPECT_TRUE(dialogs.empty());
 }
 
+// The traditional-Chinese edition hides the scheme list with its save button.
+#ifndef TARN52_EDITION_CHT
 TEST_F(DateForm, SavingASchemeChecksTheFieldBeingLeftFirst)
 {
     f->RegisterDateFields("edPlain");
@@ -199,6 +201,7 @@ TEST_F(DateForm, SavingASchemeChecksTheFieldBeingLeftFirst)
         EXPECT_EQ(edPlain->hasFocus(), c.failed);
     }
 }
+#endif
 
 TEST_F(DateForm, DateCheckRefusesOtherControls)
 {
