@@ -67,11 +67,27 @@ QObject& FindFormControl(QWidget& form, const std::string& name)
     return *found;
 }
 
-void SetControlProperty(QObject& control, const std::string& property, const std::string& text)
+namespace {
+
+TPropertyRef PropertyOf(QObject& control, const std::string& property)
 {
     const TPropertyRef ref = FindPropertyPath(&control, qs(property));
     if (!ref.isValid())
         throw FormControlError(nameOf(control) + " has no property " + property);
+    return ref;
+}
+
+}  // namespace
+
+std::string ControlProperty(QObject& control, const std::string& property)
+{
+    const TPropertyRef ref = PropertyOf(control, property);
+    return GetPropertyText(ref.object, ref.property).toStdString();
+}
+
+void SetControlProperty(QObject& control, const std::string& property, const std::string& text)
+{
+    const TPropertyRef ref = PropertyOf(control, property);
     if (!SetPropertyText(ref.object, ref.property, qs(text)))
         throw FormControlError(nameOf(control) + "." + property + " does not take the value \"" + text + "\"");
 }

@@ -25,6 +25,9 @@ QObject& FindFormControl(QWidget& form, const std::string& name);
 // Sets the published property (a dotted path such as "Font.Name" reaches sub-objects) from its
 // text form, as PropInfo reads it ("True", "clRed", "csDropDownList", lines separated by CR LF).
 void SetControlProperty(QObject& control, const std::string& property, const std::string& text);
+// The published property's text as the property model writes it (the form SetControlProperty
+// reads back).
+std::string ControlProperty(QObject& control, const std::string& property);
 // A left-button press and release in the middle of the control, after the focus moved as a
 // press moves it (so OnExit of the control left runs first, where the form's window is active). A
 // control the user could not click (hidden, disabled, or no widget at all) raises instead.

@@ -8,9 +8,11 @@
 
 #include "frame/DLLBaseCtrller.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <istream>
@@ -87,6 +89,26 @@ std::string PropertyText(const Variant& value)
 }
 
 }  // namespace
+
+// Hands the script's next lines to every modal window a line opens: the window's own event loop
+// runs them, so the line that opened it finishes only when a later line closes the window.
+class TScriptRunner::ModalWatch : public QObject {
+public:
+    explicit ModalWatch(TScriptRunner& runner) : runner_(runner) { qApp->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* window = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Show && window && window->isWindow() && window->isModal()) {
+            QPointer<QWidget> modal(window);
+            QTimer::singleShot(0, this, [this, modal] { runner_.RunModalLines(modal); });
+        }
+        return false;
+    }
+
+private:
+    TScriptRunner& runner_;
+};
 
 TScriptRunner::TScriptRunner(const TPluginLibrary& plugin, std::ostream& out)
     : plugin_(plugin), out_(out), prompts_(std::make_shared<TScriptPrompts>())
@@ -178,7 +200,7 @@ void TScriptRunner::AddCommands()
                                return Ok;
                            }};
     commands_["setcontrol"] = {3, 3, [this](Args& a) {
-                                   QObject& control = FindControl(FormWindow(), a[0]);
+                                   QObject& control = FindControl(ActiveWindow(), a[0]);
                                    try {
                                        SetControlProperty(control, NameText(a[1]), PropertyText(a[2]));
                                    } catch (const FormControlError& e) {
@@ -186,8 +208,16 @@ void TScriptRunner::AddCommands()
                                    }
                                    return Ok;
                                }};
+    commands_["getcontrol"] = {2, 2, [this](Args& a) {
+                                   QObject& control = FindControl(ActiveWindow(), a[0]);
+                                   try {
+                                       return FormatVariant(ControlProperty(control, NameText(a[1])));
+                                   } catch (const FormControlError& e) {
+                                       throw LineError(e.what());
+                                   }
+                               }};
     commands_["click"] = {1, 1, [this](Args& a) {
-                              QObject& control = FindControl(FormWindow(), a[0]);
+                              QObject& control = FindControl(ActiveWindow(), a[0]);
                               try {
                                   ClickControl(control);
                               } catch (const FormControlError& e) {
@@ -206,14 +236,50 @@ ScriptStatus TScriptRunner::Run(std::istream& in)
         out_ << "GetController raised: " << EscapeText(e.what()) << '\n';
         return ScriptCallRaised;
     }
+    in_ = &in;
+    lineNumber_ = 0;
+    status_ = ScriptDone;
+    std::unique_ptr<ModalWatch> watch;
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        watch = std::make_unique<ModalWatch>(*this);
     std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        const ScriptStatus status = RunLine(line, number);
-        out_.flush();
-        if (status != ScriptDone)
-            return status;
+    while (status_ == ScriptDone && NextLine(line))
+        RunAndRecord(line);
+    return status_;
+}
+
+bool TScriptRunner::NextLine(std::string& line)
+{
+    if (!std::getline(*in_, line))
+        return false;
+    ++lineNumber_;
+    return true;
+}
+
+void TScriptRunner::RunAndRecord(const std::string& line)
+{
+    const ScriptStatus status = RunLine(line, lineNumber_);
+    out_.flush();
+    if (status_ == ScriptDone)
+        status_ = status;
+}
+
+void TScriptRunner::RunModalLines(const QPointer<QWidget>& modal)
+{
+    std::string line;
+    while (modal && modal->isVisible()) {
+        // A script that ends or fails inside the window closes it, as a user would, so the
+        // line that opened it can return.
+        if (status_ != ScriptDone || !NextLine(line)) {
+            modal->close();
+            // A message box without an escape button refuses to close; hiding still ends its
+            // event loop.
+            if (modal && modal->isVisible())
+                modal->hide();
+            return;
+        }
+        RunAndRecord(line);
     }
-    return ScriptDone;
 }
 
 ScriptStatus TScriptRunner::RunLine(const std::string& line, int number)
@@ -234,6 +300,9 @@ ScriptStatus TScriptRunner::RunLine(const std::string& line, int number)
             throw LineError(name + " takes " + std::to_string(it->second.minArgs)
                             + (it->second.maxArgs == it->second.minArgs ? "" : " or more") + " argument(s)");
         const std::string result = it->second.run(args);
+        // A line inside a window this one opened failed: that line said why.
+        if (status_ != ScriptDone)
+            return status_;
         out_ << name << " = " << result << '\n';
         RunPendingEvents();
         return ScriptDone;
@@ -255,6 +324,13 @@ QWidget& TScriptRunner::FormWindow()
     if (!window)
         throw LineError("the controller has no form window");
     return *window;
+}
+
+QWidget& TScriptRunner::ActiveWindow()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return *modal;
+    return FormWindow();
 }
 
 vyk::TDLLBaseController& TScriptRunner::Controller()

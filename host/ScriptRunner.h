@@ -13,6 +13,8 @@
 #include <vector>
 
 class QWidget;
+template <class T>
+class QPointer;
 
 namespace vyk {
 class TDLLBaseController;
@@ -46,11 +48,21 @@ private:
         std::function<std::string(Args&)> run;
     };
 
+    class ModalWatch;
+
     void AddCommands();
+    bool NextLine(std::string& line);
     ScriptStatus RunLine(const std::string& line, int number);
+    // Runs the line and keeps the first failure as the script's status.
+    void RunAndRecord(const std::string& line);
+    // The lines that drive a modal window, up to the one that closes it.
+    void RunModalLines(const QPointer<QWidget>& modal);
     vyk::TDLLBaseController& Controller();
     // The window of the controller's option form.
     QWidget& FormWindow();
+    // The modal window a line opened while it is open, else the form's window: the window
+    // whose controls SetControl, GetControl and Click address.
+    QWidget& ActiveWindow();
     void CreateController();
     void ReleaseController();
     static void NotifyLine(void* data, std::int32_t code, vyk::TDLLBaseController* sender);
@@ -61,6 +73,9 @@ private:
     std::shared_ptr<TWorkCenterManager> hostObject_;
     std::unique_ptr<vyk::TDLLBaseController> controller_;
     std::map<std::string, Command> commands_;
+    std::istream* in_ = nullptr;
+    int lineNumber_ = 0;
+    ScriptStatus status_ = ScriptDone;
 };
 
 }  // namespace vyhost

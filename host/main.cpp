@@ -59,7 +59,13 @@ are skipped. Commands (the controller's operations, case-insensitive):
                            text ("True", 12, clRed, "line 1\r\nline 2"); NAME and PROPERTY
                            ignore case; NAME may name a part of a container
                            (splTJ002.edBegin), PROPERTY a sub-object's property (Font.Name)
+  GetControl NAME PROPERTY prints the property's text as SetControl takes it
   Click NAME               the user clicks the control NAME (its OnClick runs)
+  While a line has a modal window open (a dialog of the plug-in, the form after ShowModal), the
+  next lines run inside it: SetControl, GetControl and Click address that window's controls,
+  and the line that opened it prints its result once a later line closes the window (a message
+  box's buttons: OK Cancel Yes No Abort Retry Ignore All NoToAll Help). A script that ends or
+  fails inside the window closes it.
   Answer VALUE             what the user answers in the next window the plug-in opens through
                            the host: a pick list takes N (row N, from 1), [N M ...] (rows of a
                            multiple choice) or empty (cancel), and picks the first row when no

@@ -61,6 +61,7 @@ TfrmBaseGene::TfrmBaseGene(TComponent* owner, QWidget* parent) : TVyForm(owner, 
     PublishEvent(QStringLiteral("OnRequiredExit"), OnRequiredExit);
     createComponents();
     wireHandlers();
+    attachSchemes();
     // Pick buttons are flat on every option form.
     for (TF2Button* button : findChildren<TF2Button*>())
         button->SetFlat(true);
@@ -81,6 +82,7 @@ TfrmBaseGene::~TfrmBaseGene()
     pgOption->OnChanging = TChangingEvent::Handler();
     tsOption2->OnShow = TNotifyEvent::Handler();
     btnOk->OnClick = TNotifyEvent::Handler();
+    btnInsert->OnClick = TNotifyEvent::Handler();
     btnCancel->OnClick = TNotifyEvent::Handler();
     OnKeyDown = TKeyEvent::Handler();
     OnKeyPress = TKeyPressEvent::Handler();
@@ -228,6 +230,7 @@ void TfrmBaseGene::wireHandlers()
     OnKeyPress = [this](QObject* s, QChar& key) { FormKeyPress(s, key); };
     OnClose = [this](QObject* s) { FormClose(s); };
     btnOk->OnClick = [this](QObject* s) { btnOkClick(s); };
+    btnInsert->OnClick = [this](QObject* s) { btnInsertClick(s); };
     btnCancel->OnClick = [this](QObject* s) { btnCancelClick(s); };
     // The control layer's sheets do not fire OnShow, so the page change shows the system page.
     pgOption->OnChange = [this](QObject* s) {
@@ -267,7 +270,7 @@ void TfrmBaseGene::FormShow(QObject* Sender)
     pgOption->SetActivePageIndex(0);
     pgOptionChange(pgOption);
     ConvertForm();
-    RefreshSchemeList();
+    showSchemeList();
 }
 
 void TfrmBaseGene::FormClose(QObject* /*Sender*/)
@@ -685,12 +688,6 @@ void TfrmBaseGene::OptionBaseHook2() {}
 bool TfrmBaseGene::ApplyPresetValues(const Variant& /*Values*/) { return false; }
 void TfrmBaseGene::ApplyPermissions() {}
 void TfrmBaseGene::ConfigureConnection(vyk::TSocketConnection* /*Connection*/) {}
-bool TfrmBaseGene::SaveScheme(const QString& /*Specs*/, const QString& /*Name*/, bool /*Overwrite*/)
-{
-    return false;
-}
-bool TfrmBaseGene::LoadScheme(const QString& /*Specs*/, const QString& /*ValueText*/) { return false; }
-bool TfrmBaseGene::RefreshSchemeList() { return false; }
 bool TfrmBaseGene::AfterSchemeOpened() { return true; }
 bool TfrmBaseGene::RunPresetAction(int /*Mode*/) { return true; }
 void TfrmBaseGene::BeforeSchemeValue(QObject* /*Component*/, QString& /*Value*/) {}

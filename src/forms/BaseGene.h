@@ -2,14 +2,15 @@
 // TfrmBaseGene: the generic option form every report option form derives from. It owns the
 // option pages with the print date, the condition array that hands the user's conditions to the
 // query builder, the host's automation objects and the application server, the message-code
-// dialogs, the keyboard and Enter rules, date entry and required fields.
+// dialogs, the keyboard and Enter rules, date entry and required fields, and the list of saved
+// condition schemes.
 //
 // The report option base and the report form take part through the virtual operations below,
 // declared in the order of the original's slots; an override calls the inherited one first.
 // The operations are split over several files by their seams: BaseGene.cpp (components, Init,
 // the condition array), BaseGeneMessages.cpp, BaseGeneKeys.cpp, BaseGeneDates.cpp (date entry
-// and required fields) and BaseGeneServer.cpp (host objects, application server, server
-// controller).
+// and required fields), BaseGeneServer.cpp (host objects, application server, server
+// controller) and BaseGeneSchemes.cpp (the scheme list).
 
 #include "forms/VyForm.h"
 #include "platform/Variant.h"
@@ -43,6 +44,7 @@ class TToolButton;
 namespace vyk {
 class DateEntry;
 class TClientDataSet;
+class TSchemePanel;
 class TSocketConnection;
 }  // namespace vyk
 
@@ -85,6 +87,9 @@ public:
     TMenuItem* N8;
     TMenuItem* N9;
     TMenuItem* N10;
+    // The condition schemes of lstCondition (none in the traditional-Chinese edition, which
+    // keeps user-defined conditions instead).
+    vyk::TSchemePanel* Schemes = nullptr;
 
     // --- State ---
     vyk::Variant HostObject;       // the host's work-center manager
@@ -170,7 +175,7 @@ public:
     virtual void F2GetData(const QString& Source, const QString& Key, vyk::Variant& Result,
                            bool Multi, const QString& Extra, const vyk::Variant& Filter);
     virtual void ConfigureConnection(vyk::TSocketConnection* Connection);
-    // The condition schemes (the scheme storage fills these in); here they do nothing.
+    // The condition schemes, kept by Schemes; without it they answer False.
     virtual bool SaveScheme(const QString& Specs, const QString& Name, bool Overwrite);
     virtual bool LoadScheme(const QString& Specs, const QString& ValueText);
     virtual bool RefreshSchemeList();
@@ -197,6 +202,9 @@ public:
     virtual void pgOptionChange(QObject* Sender);
     virtual void pgOptionChanging(QObject* Sender, bool& AllowChange);
     virtual void tsOption2Show(QObject* Sender);
+    // The generic part of saving a scheme: the field being left runs its exit check first. The
+    // report option base asks for the name afterwards unless ValidationFailed is set.
+    virtual void btnInsertClick(QObject* Sender);
 
     // --- Host entry ---
     // Setting the module file name of a module that is not a ".so" (EXE mode) runs Init at once
@@ -271,6 +279,8 @@ protected:
 private:
     void createComponents();
     void createSchemePanel();
+    void attachSchemes();
+    void showSchemeList();
     void createOptionPages();
     void createButtons();
     void createMenus();

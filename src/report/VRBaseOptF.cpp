@@ -13,6 +13,9 @@
 #include "platform/vcl/StdCtrls.h"
 #include "report/OptionRules.h"
 #include "report/ReportQuery.h"
+#ifndef TARN52_EDITION_CHT
+#include "schemes/GeneConditionCF.h"
+#endif
 #include "services/LibStrs.h"
 #include "services/TolvaneINI.h"
 #include "engine/QuickRep.h"
@@ -557,6 +560,23 @@ void TfrmVRBaseOpt::btnOkClick(QObject* Sender)
 }
 
 void TfrmVRBaseOpt::btnPreviewClick(QObject*) { Run(true); }
+
+void TfrmVRBaseOpt::btnInsertClick(QObject* Sender)
+{
+    TfrmBaseGene::btnInsertClick(Sender);
+    if (ValidationFailed)
+        return;
+#ifndef TARN52_EDITION_CHT
+    // The editor asks for the name and the relative date rules; the print date, last in
+    // DateFieldNames, is not offered.
+    const Variant answer = vyk::EditScheme(DateFieldNames, vyk::EditorOwnerOf(*this), 1);
+    const QString name = QString::fromStdString(vyk::VarToStr(answer[0]));
+    if (name.isEmpty())
+        return;
+    SaveScheme(SavedControls, name, answer[2].toBool());
+    RefreshSchemeList();
+#endif
+}
 
 bool TfrmVRBaseOpt::Run(bool Preview)
 {

@@ -133,6 +133,9 @@ public:
     void FormDestroy(QObject* Sender) override;
     void btnOkClick(QObject* Sender) override;
     virtual void btnPreviewClick(QObject* Sender);
+    // Saves the saved controls' values as a scheme under the name the condition editor asks
+    // for (no condition editor in the traditional-Chinese edition).
+    void btnInsertClick(QObject* Sender) override;
     virtual void btnPrintSetupClick(QObject* Sender);
     virtual void btnPaperSizeClick(QObject* Sender);
     virtual void btnDelFormStypeClick(QObject* Sender);

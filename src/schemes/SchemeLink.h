@@ -35,8 +35,8 @@ template <class Form>
 SchemeFormLink SchemeLinkOf(Form& form)
 {
     SchemeFormLink link;
-    link.userId = form.UserId;
-    link.programId = form.ProgramId;
+    link.userId = [&form] { return form.UserId; };
+    link.programId = [&form] { return form.ProgramId; };
     link.appServer = [&form] { return form.AppServer; };
     link.toServer = [&form](const Variant& v) { return form.ToServer(v); };
     link.toDisplay = [&form](const Variant& v) { return form.ToDisplay(v); };

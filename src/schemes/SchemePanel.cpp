@@ -93,9 +93,19 @@ QString TSchemePanel::toDisplay(const QString& text) const
 
 QDate TSchemePanel::today() const { return link_.today ? link_.today() : QDate::currentDate(); }
 
+std::string TSchemePanel::userId() const
+{
+    return link_.userId ? link_.userId().toStdString() : std::string();
+}
+
+std::string TSchemePanel::programId() const
+{
+    return link_.programId ? link_.programId().toStdString() : std::string();
+}
+
 Variant TSchemePanel::key(const QString& name) const
 {
-    return VarArrayOf({toServer(name).toStdString(), link_.userId.toStdString(), link_.programId.toStdString()});
+    return VarArrayOf({toServer(name).toStdString(), userId(), programId()});
 }
 
 QString TSchemePanel::selectedName() const
@@ -140,7 +150,7 @@ bool TSchemePanel::RefreshSchemeList()
     };
     try {
         list->Clear();
-        call("LoadTable", {VarArrayOf({link_.userId.toStdString(), link_.programId.toStdString()})});
+        call("LoadTable", {VarArrayOf({userId(), programId()})});
         TClientDataSet& ds = *parts_.dataSet;
         ds.Close();
         ds.Open();
@@ -160,9 +170,9 @@ bool TSchemePanel::SaveScheme(const QString& specs, const QString& name, bool ov
 {
     try {
         const QString values = SchemeValueText(link_.fields(), specs);
-        const Variant record = VarArrayOf({toServer(name).toStdString(), link_.userId.toStdString(),
+        const Variant record = VarArrayOf({toServer(name).toStdString(), userId(),
                                            today().toString(QStringLiteral("yyyyMMdd")).toStdString(),
-                                           link_.programId.toStdString(), specs.toStdString(),
+                                           programId(), specs.toStdString(),
                                            toServer(values).toStdString(), overwrite});
         raiseAnswer(call("InsertConTable", {record}));
         return true;

@@ -30,8 +30,10 @@ class TClientDataSet;
 
 // What the panel takes from its form.
 struct SchemeFormLink {
-    QString userId;
-    QString programId;
+    // The user and the program, read on every call: the form learns them when the host starts
+    // it, after the panel is attached.
+    std::function<QString()> userId;
+    std::function<QString()> programId;
     // The form's application server (a Dispatch once connected; read on every call, since the
     // form connects after attaching the panel).
     std::function<Variant()> appServer;
@@ -94,6 +96,8 @@ private:
     QString toServer(const QString& text) const;
     QString toDisplay(const QString& text) const;
     QDate today() const;
+    std::string userId() const;
+    std::string programId() const;
     Variant key(const QString& name) const;
     QString selectedName() const;
     int ask(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons) const;

@@ -181,6 +181,28 @@ TEST_F(DateForm, BadDateGetsTheFocusAndCancelSkipsTheCheck)
     EXPECT_TRUE(dialogs.empty());
 }
 
+// The traditional-Chinese edition hides the scheme list with its save button.
+#ifndef TARN52_EDITION_CHT
+TEST_F(DateForm, SavingASchemeChecksTheFieldBeingLeftFirst)
+{
+    f->RegisterDateFields("edPlain");
+    showActive();
+    struct Case {
+        const char* typed;
+        bool failed;
+    } cases[] = {{"2024/13/01", true}, {"2024/12/01", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        edPlain->setFocus();
+        edPlain->SetText(c.typed);
+        f->ValidationFailed = !c.failed;  // a stale value must not survive the click
+        f->btnInsert->OnClick(f->btnInsert);
+        EXPECT_EQ(f->ValidationFailed, c.failed);
+        EXPECT_EQ(edPlain->hasFocus(), c.failed);
+    }
+}
+#endif
+
 TEST_F(DateForm, DateCheckRefusesOtherControls)
 {
     EXPECT_FALSE(f->DateCheck(chkFlag, false));

@@ -1,5 +1,6 @@
 #include "ProbeForms.h"
 
+#include "platform/DataPacket.h"
 #include "platform/rpc/TSocketConnection.h"
 
 using vyk::Variant;
@@ -7,8 +8,13 @@ using vyk::Variant;
 void RegisterProbeServer()
 {
     vyk::ClassRegistry::instance().registerClass(kProbeServerName, [] {
+        // The form lists the user's schemes when it shows: this server has none.
         struct Rdm : vyk::DispatchObject {
-            Rdm() : DispatchObject("ProbeRDM") {}
+            Rdm() : DispatchObject("ProbeRDM")
+            {
+                addMethod("LoadTable", [](Args&) { return Variant(""); });
+                addMethod("AS_GetRecords", [](Args&) { return vyk::DataPacket().toVariant(); });
+            }
         };
         return std::make_shared<Rdm>();
     });

@@ -212,6 +212,8 @@ TEST(VyhostScript, ControlLinesThatCannotRunStopTheScript)
         {"unknown control", init + "Click btnPrint\n", initLines + "line 2: the form has no control btnPrint\n" + released},
         {"unknown property", init + "SetControl edtTJ002 Caption x\n",
          initLines + "line 2: edtTJ002 has no property Caption\n" + released},
+        {"unknown property to read", init + "GetControl edtTJ002 Caption\n",
+         initLines + "line 2: edtTJ002 has no property Caption\n" + released},
         {"value of the wrong type", init + "SetControl edtTJ002 MaxLength many\n",
          initLines + "line 2: edtTJ002.MaxLength does not take the value \"many\"\n" + released},
         {"array value", init + "SetControl edtTJ002 Text [a]\n",

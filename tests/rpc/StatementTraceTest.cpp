@@ -102,6 +102,8 @@ TEST(StatementTraceMembers, EveryStatementMemberIsReportedWithItsStatementAsText
     server->call("Connect", {"TARN52"});
     server->call("AS_GetRecords", {"Provider1", "SELECT 3", Variant()});
     server->call("AS_GetRecords", {"Provider1"});
+    // An empty command text asks for the provider's own statement: the client sent none.
+    server->call("AS_GetRecords", {"pvdConSave", "", Variant()});
     SetStatementObserver(nullptr, nullptr);
     ::unsetenv("VYK_SYSCODEPAGE");
     EXPECT_EQ(seen, (std::vector<std::string>{"INSERT INTO $$ADMTA (TA001) VALUES ('1')", "SELECT '退货'", "SELECT 3"}));

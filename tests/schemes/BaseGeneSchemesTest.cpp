@@ -19,17 +19,18 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <QTreeWidgetItem>
 
 using namespace vyk;
 using namespace vyk::test;
 
 namespace {
 
-// A report form on the generic form with a range date field, a single date field and a text,
-// its scheme operations handed to the attached panel as the generic form is to do.
+// A report form on the generic form with a range date field, a single date field and a text.
+// The scheme list is the generic form's own; the user and program become known after it is
+// created, as they do when the host starts the form.
 class TfrmSchemeProbe : public TfrmBaseGene {
 public:
-    TSchemePanel* Schemes = nullptr;
     TEdit* edtName = make<TEdit>("edtName");
     TRukMaskEdit* edDate = make<TRukMaskEdit>("edDate");
     TSelectPanel* splDate = make<TSelectPanel>("splDate");
@@ -43,9 +44,6 @@ public:
         DateFieldNames = "splDate,edDate,edPrintDate";
         OptionCount = 3;
         BaseOptionCount = 1;
-        UserId = "U001";
-        ProgramId = "TARN52";
-        Schemes = AttachSchemePanel(this, SchemeLinkOf(*this));
     }
     template <class T>
     T* make(const char* name)
@@ -56,20 +54,13 @@ public:
     }
     void connect(DispatchPtr rdm)
     {
+        UserId = "U001";
+        ProgramId = "TARN52";
         AppServer = Variant(rdm);
         MainMidas->setLocalServer(rdm);
         ValidatorObject = CreateOleObject("VykHost.Services")->get("Com_Validator");
     }
 
-    bool SaveScheme(const QString& Specs, const QString& Name, bool Overwrite) override
-    {
-        return Schemes->SaveScheme(Specs, Name, Overwrite);
-    }
-    bool LoadScheme(const QString& Specs, const QString& ValueText) override
-    {
-        return Schemes->LoadScheme(Specs, ValueText);
-    }
-    bool RefreshSchemeList() override { return Schemes->RefreshSchemeList(); }
     void AfterSchemeValue(QObject* Component, QString& Value) override
     {
         afterValues << Component->objectName() + "=" + Value;
@@ -111,6 +102,7 @@ protected:
 
 }  // namespace
 
+#ifndef TARN52_EDITION_CHT
 TEST_P(BaseGeneSchemesTest, TheEditorsRuleIsSavedByTheFormAndOpenedInAnotherFormAMonthLater)
 {
     auto a = form();
@@ -174,6 +166,60 @@ TEST_P(BaseGeneSchemesTest, TheEditorsRuleIsSavedByTheFormAndOpenedInAnotherForm
     ASSERT_TRUE(a->RefreshSchemeList());
     EXPECT_EQ(a->lstCondition->ItemCount(), 0);
 }
+
+TEST_P(BaseGeneSchemesTest, TheListRenamesInPlaceAndCyclesItsViews)
+{
+    auto a = form();
+    a->edtName->SetText("x");
+    ASSERT_TRUE(a->SaveScheme(kSpecs, "月报", false));
+    ASSERT_TRUE(a->RefreshSchemeList());
+    ASSERT_EQ(a->lstCondition->ItemCount(), 1);
+    QTreeWidgetItem* item = a->lstCondition->topLevelItem(0);
+
+    item->setText(0, QString(21, QChar(u'名')));
+    EXPECT_EQ(item->text(0), "月报");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].trimmed(), "方案名长度不可大于20!");
+
+    item->setText(0, "周报");
+    auto b = form();
+    ASSERT_TRUE(b->RefreshSchemeList());
+    ASSERT_EQ(b->lstCondition->ItemCount(), 1);
+    EXPECT_EQ(b->lstCondition->Caption(0), "周报");
+
+    // The view button steps through the four styles; the menu picks one.
+    b->ToolButton1->OnClick(b->ToolButton1);
+    EXPECT_EQ(b->lstCondition->ViewStyle(), TListView::vsSmallIcon);
+    EXPECT_TRUE(b->N8->isChecked());
+    b->N10->Click();
+    EXPECT_EQ(b->lstCondition->ViewStyle(), TListView::vsReport);
+}
+
+TEST_P(BaseGeneSchemesTest, AServerThatCannotListSchemesLeavesTheFormShownAndSaysWhy)
+{
+    auto a = form();
+    a->AppServer = Variant(std::make_shared<DispatchObject>("NoSchemes"));
+    a->show();
+    EXPECT_TRUE(a->isVisible());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("LoadTable")) << messages[0].toStdString();
+    EXPECT_EQ(a->lstCondition->ItemCount(), 0);
+}
+#else
+// The traditional-Chinese edition keeps user-defined conditions: its generic form lists no
+// schemes and asks no server for them.
+TEST_P(BaseGeneSchemesTest, TheTraditionalChineseFormHasNoSchemeList)
+{
+    auto a = form();
+    a->AppServer = Variant(std::make_shared<DispatchObject>("NoSchemes"));
+    a->show();
+    EXPECT_EQ(a->Schemes, nullptr);
+    EXPECT_FALSE(a->pnlCondition->isVisible());
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_FALSE(a->SaveScheme(kSpecs, "月报", false));
+    EXPECT_FALSE(a->RefreshSchemeList());
+}
+#endif
 
 TEST_P(BaseGeneSchemesTest, UserDefinedSetsGoThroughTheFormsCounter)
 {

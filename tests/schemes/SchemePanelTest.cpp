@@ -67,8 +67,8 @@ struct Client {
             views[std::size_t(i)]->setCheckable(true);
         }
         SchemeFormLink link;
-        link.userId = "U001";
-        link.programId = "TARN52";
+        link.userId = [] { return QStringLiteral("U001"); };
+        link.programId = [] { return QStringLiteral("TARN52"); };
         link.appServer = [this] { return connection.appServer(); };
         if (converter) {
             link.toServer = [this](const Variant& v) { return converter->RecoverDataString(v); };

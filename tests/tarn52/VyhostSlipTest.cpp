@@ -87,4 +87,84 @@ TEST_F(VyhostSlip, InitOpensTheSlipFormAndHostKeysWriteTheirPages)
     EXPECT_TRUE(pages(QStringLiteral("pdf")).first().endsWith(QStringLiteral(".pdf")));
 }
 
+#ifndef TARN52_EDITION_CHT
+// The save button opens the condition editor as a modal window; the script's next lines fill in
+// its name and press OK. Later vyhost processes on the same company replace and open the scheme.
+TEST_F(VyhostSlip, ASchemeSavedInOneSessionOpensInTheNext)
+{
+    const std::string start = "Init U003 DEMO ctx1 0 \"options\"\nSetVisible true\n";
+    const HostRun saved = run(start +
+                              "SetControl splTJ005.edBegin Text \"2026/12/01\"\n"
+                              "SetControl splTJ005.edFinal Text \"2026/12/31\"\n"
+                              "SetControl splTJ001.edBegin Text \"S0001\"\n"
+                              "SetControl splTJ001.edFinal Text \"S0003\"\n"
+                              "Click btnInsert\n"
+                              "SetControl edConName Text \"月结\"\n"
+                              "GetControl edConName MaxLength\n"
+                              "Click btnOk\n"
+                              "FreeForm\n");
+    EXPECT_EQ(saved.status, 0) << saved.output;
+    // The editor's lines run before the click that opened it returns.
+    EXPECT_NE(saved.output.find("SetControl = ok\nGetControl = \"20\"\nClick = ok\nClick = ok\n"), std::string::npos)
+        << saved.output;
+
+    // The same name again: the editor's question is a message box whose OK button the script
+    // presses, inside the editor, inside the click on the save button.
+    const HostRun replaced = run(start +
+                                 "SetControl splTJ005.edBegin Text \"2026/12/01\"\n"
+                                 "SetControl splTJ005.edFinal Text \"2026/12/30\"\n"
+                                 "SetControl splTJ001.edBegin Text \"S0001\"\n"
+                                 "SetControl splTJ001.edFinal Text \"S0003\"\n"
+                                 "Click btnInsert\n"
+                                 "SetControl edConName Text \"月结\"\n"
+                                 "Click btnOk\n"
+                                 "Click OK\n"
+                                 "FreeForm\n");
+    EXPECT_EQ(replaced.status, 0) << replaced.output;
+    EXPECT_NE(replaced.output.find("SetControl = ok\nClick = ok\nClick = ok\nClick = ok\n"), std::string::npos)
+        << replaced.output;
+
+    const HostRun opened = run(start +
+                               "SetControl lstCondition ItemIndex 0\n"
+                               "Click btnOpen\n"
+                               "GetControl splTJ005.edBegin Text\n"
+                               "GetControl splTJ005.edFinal Text\n"
+                               "GetControl splTJ001.edBegin Text\n"
+                               "GetControl splTJ001.edFinal Text\n"
+                               "FreeForm\n");
+    EXPECT_EQ(opened.status, 0) << opened.output;
+    EXPECT_NE(opened.output.find("Click = ok\nGetControl = \"2026/12/01\"\nGetControl = \"2026/12/30\"\n"
+                                 "GetControl = \"S0001\"\nGetControl = \"S0003\"\n"),
+              std::string::npos)
+        << opened.output;
+}
+
+// A script that ends or fails while the editor is open closes it, so vyhost never waits for a
+// user who is not there; nothing is saved.
+TEST_F(VyhostSlip, AScriptThatLeavesTheEditorOpenClosesIt)
+{
+    const std::string start = "Init U003 DEMO ctx1 0 \"options\"\nSetVisible true\nClick btnInsert\n";
+    const struct {
+        const char* name;
+        std::string lines;
+        int status;
+        const char* last;
+    } cases[] = {
+        {"the script ends", "", 0, "Click = ok\nnotify 304\n"},
+        {"a line fails", "Click btnPrintNothing\nFreeForm\n", 2, "line 4: the form has no control btnPrintNothing\nnotify 304\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HostRun r = run(start + c.lines);
+        EXPECT_EQ(r.status, c.status) << r.output;
+        const std::string last(c.last);
+        ASSERT_GE(r.output.size(), last.size()) << r.output;
+        EXPECT_EQ(r.output.substr(r.output.size() - last.size()), last) << r.output;
+    }
+    const HostRun listed = run("Init U003 DEMO ctx1 0 \"options\"\nSetVisible true\nSetControl lstCondition ItemIndex 0\n"
+                               "GetControl lstCondition ItemIndex\n");
+    EXPECT_NE(listed.output.find("GetControl = \"-1\"\n"), std::string::npos) << listed.output;
+}
+#endif
+
 }  // namespace

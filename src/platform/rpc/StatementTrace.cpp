@@ -48,8 +48,12 @@ private:
     static void reportArgument(const std::string& member, const std::vector<Variant>& args)
     {
         for (const StatementMember& m : kStatementMembers) {
-            if (m.name == member && m.argument < args.size())
-                ReportStatement(statementText(args[m.argument]));
+            if (m.name != member || m.argument >= args.size())
+                continue;
+            // An empty command text asks the provider for its own statement: none was sent.
+            const std::string text = statementText(args[m.argument]);
+            if (!text.empty())
+                ReportStatement(text);
         }
     }
 

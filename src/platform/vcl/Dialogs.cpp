@@ -24,23 +24,26 @@ TInputResponder& inputResponder()
     return responder;
 }
 
+// Each button carries the component name the original's message dialog gives it, so a script
+// can press it by name.
 struct ButtonMap {
     TMsgDlgBtn vcl;
     QMessageBox::StandardButton qt;
     int result;
+    const char* name;
 };
 
 constexpr std::array<ButtonMap, 10> kButtons{{
-    {mbYes, QMessageBox::Yes, mrYes},
-    {mbNo, QMessageBox::No, mrNo},
-    {mbOK, QMessageBox::Ok, mrOk},
-    {mbCancel, QMessageBox::Cancel, mrCancel},
-    {mbAbort, QMessageBox::Abort, mrAbort},
-    {mbRetry, QMessageBox::Retry, mrRetry},
-    {mbIgnore, QMessageBox::Ignore, mrIgnore},
-    {mbAll, QMessageBox::YesToAll, mrAll},
-    {mbNoToAll, QMessageBox::NoToAll, mrNoToAll},
-    {mbHelp, QMessageBox::Help, mrNone},
+    {mbYes, QMessageBox::Yes, mrYes, "Yes"},
+    {mbNo, QMessageBox::No, mrNo, "No"},
+    {mbOK, QMessageBox::Ok, mrOk, "OK"},
+    {mbCancel, QMessageBox::Cancel, mrCancel, "Cancel"},
+    {mbAbort, QMessageBox::Abort, mrAbort, "Abort"},
+    {mbRetry, QMessageBox::Retry, mrRetry, "Retry"},
+    {mbIgnore, QMessageBox::Ignore, mrIgnore, "Ignore"},
+    {mbAll, QMessageBox::YesToAll, mrAll, "All"},
+    {mbNoToAll, QMessageBox::NoToAll, mrNoToAll, "NoToAll"},
+    {mbHelp, QMessageBox::Help, mrNone, "Help"},
 }};
 
 // The dialog a message's type letter stands for; any other letter gives a plain OK dialog.
@@ -114,6 +117,7 @@ int MessageDlg(TMessageRequest request, QWidget* parent)
         if (!(request.buttons & b.vcl))
             continue;
         QAbstractButton* button = box.addButton(b.qt);
+        button->setObjectName(QString::fromLatin1(b.name));
         if (request.buttonCaptions.contains(b.vcl))
             button->setText(request.buttonCaptions.value(b.vcl));
     }
