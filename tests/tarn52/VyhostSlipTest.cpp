@@ -40,7 +40,8 @@ protected:
     {
         write(QStringLiteral("script.txt"), QString::fromStdString(script));
         const std::string d = dir.path().toStdString();
-        const std::string command = "VYK_REGISTRY='" + d + "/registry.ini' VYK_DB='sqlite:" + d + "/db' '" +
+        // A run that waits for a user fails after the time limit instead of stalling the tests.
+        const std::string command = "VYK_REGISTRY='" + d + "/registry.ini' VYK_DB='sqlite:" + d + "/db' timeout 60 '" +
                                     VYHOST_PROGRAM + "' --plugin '" + TARN52_PLUGIN + "' --trace-sql --script '" + d +
                                     "/script.txt' 2>/dev/null";
         HostRun result;
@@ -85,6 +86,22 @@ TEST_F(VyhostSlip, InitOpensTheSlipFormAndHostKeysWriteTheirPages)
     EXPECT_TRUE(pages(QStringLiteral("receipt")).first().endsWith(QStringLiteral(".bmp")));
     EXPECT_FALSE(pages(QStringLiteral("pdf")).isEmpty());
     EXPECT_TRUE(pages(QStringLiteral("pdf")).first().endsWith(QStringLiteral(".pdf")));
+}
+
+// The slip form's own message for a run without rows is printed and answered; the script goes on.
+TEST_F(VyhostSlip, RunWithoutRowsPrintsTheMessageAndGoesOn)
+{
+    const HostRun r = run("Init U003 DEMO ctx1 0 \"options\"\n"
+                          "SetControl edtTJ002 Text \"O'Br\"\n"
+                          "Click btnOk\n"
+                          "Answer ok\n"
+                          "Click btnOk\n"
+                          "GetVisible\n");
+    EXPECT_EQ(r.status, 0) << r.output;
+    const std::string message = "message warning 没有符合条件的资料！\nClick = ok\n";
+    EXPECT_NE(r.output.find("TJ002='O''Br'"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(message + "Answer = ok\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(message + "GetVisible = 0\n"), std::string::npos) << r.output;
 }
 
 }  // namespace
