@@ -4,12 +4,15 @@
 #include "VariantText.h"
 
 #include "platform/Dispatch.h"
+#include "platform/Variant.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/VclTypes.h"
 
 #include <array>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 
 namespace vyhost {
 

@@ -7,10 +7,12 @@
 // it has one, else Yes, else its first button. An input box is written as
 // "input PROMPT VALUE" (both quoted) and answered with the value it offers.
 
-#include "platform/Variant.h"
-
 #include <iosfwd>
 #include <memory>
+
+namespace vyk {
+class Variant;
+}
 
 namespace vyhost {
 
