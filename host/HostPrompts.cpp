@@ -1,5 +1,6 @@
 #include "HostPrompts.h"
 
+#include "ScriptMessages.h"
 #include "VariantText.h"
 
 #include "platform/Dispatch.h"
@@ -31,6 +32,18 @@ THostPrompts::~THostPrompts() = default;
 std::optional<Variant> TScriptPrompts::NextAnswer()
 {
     if (answers_.empty())
+        return std::nullopt;
+    Variant answer = answers_.front();
+    answers_.pop_front();
+    if (MessageButtonOf(answer))
+        throw vyk::DispatchError("The script's answer " + FormatVariant(answer) + " is meant for a message, not for a "
+                                 "host window");
+    return answer;
+}
+
+std::optional<Variant> TScriptPrompts::NextMessageAnswer()
+{
+    if (answers_.empty() || !MessageButtonOf(answers_.front()))
         return std::nullopt;
     Variant answer = answers_.front();
     answers_.pop_front();

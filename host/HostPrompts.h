@@ -42,12 +42,15 @@ public:
 //               no answer: the first row
 //   date        "YYYYMMDD": that date; empty: cancel        no answer: the date given
 //   phrase      N: phrase N (from 1); "text": that text; empty: none    no answer: none
-// An answer that does not fit the window raises vyk::DispatchError to the plug-in's call.
+// An answer that does not fit the window raises vyk::DispatchError to the plug-in's call, and so
+// does a button word (yes, no, ok, ...), which is kept for a message (ScriptMessages.h).
 // Help shows nothing (the host object prints the call).
 class TScriptPrompts : public THostPrompts {
 public:
     void QueueAnswer(const vyk::Variant& answer) { answers_.push_back(answer); }
     std::size_t PendingAnswers() const { return answers_.size(); }
+    // The next answer when it is a button word for a message; else the queue stays as it is.
+    std::optional<vyk::Variant> NextMessageAnswer();
 
     std::optional<std::vector<std::size_t>> PickRows(const TPickRequest& request) override;
     std::string PickDate(const std::string& initial, bool republicYears) override;

@@ -3,6 +3,7 @@
 #include "FormControls.h"
 #include "HostPrompts.h"
 #include "PluginLibrary.h"
+#include "ScriptMessages.h"
 #include "VariantText.h"
 #include "WorkCenterManager.h"
 
@@ -111,7 +112,10 @@ private:
 };
 
 TScriptRunner::TScriptRunner(const TPluginLibrary& plugin, std::ostream& out)
-    : plugin_(plugin), out_(out), prompts_(std::make_shared<TScriptPrompts>())
+    : plugin_(plugin),
+      out_(out),
+      prompts_(std::make_shared<TScriptPrompts>()),
+      messages_(std::make_unique<TScriptMessages>(out_, prompts_))
 {
     hostObject_ = std::make_shared<TWorkCenterManager>(&CreateHostServices,
                                                        [this](const std::string& line) { out_ << line << '\n'; });

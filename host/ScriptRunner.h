@@ -23,6 +23,7 @@ class TDLLBaseController;
 namespace vyhost {
 
 class TPluginLibrary;
+class TScriptMessages;
 class TScriptPrompts;
 class TWorkCenterManager;
 
@@ -70,6 +71,8 @@ private:
     const TPluginLibrary& plugin_;
     std::ostream& out_;
     std::shared_ptr<TScriptPrompts> prompts_;
+    // Answers the plug-in's message dialogs while the script runs.
+    std::unique_ptr<TScriptMessages> messages_;
     std::shared_ptr<TWorkCenterManager> hostObject_;
     std::unique_ptr<vyk::TDLLBaseController> controller_;
     std::map<std::string, Command> commands_;

@@ -72,6 +72,10 @@ are skipped. Commands (the controller's operations, case-insensitive):
                            answer is queued; the date picker takes "YYYYMMDD" or empty and
                            answers the date it was given when none is queued; the phrase list
                            takes N, "text" or empty and answers no phrase when none is queued
+  Answer BUTTON            what the user presses in the next message box of the plug-in: yes, no,
+                           ok, cancel, abort, retry or ignore; a box with no such answer queued
+                           gets OK when it has it, else Yes, else its first button; an input box
+                           keeps the value it offers
   FreeController  GetController
 Argument values:
   "text" (escapes \" \\ \r \n \t), a bare word (a string), 12, -5, 1.5, true, false, null,
@@ -82,6 +86,9 @@ Output, one line each, in the order things happen:
   notify CODE              a notification of the controller (256, 272, 288, 304, 320)
   host MEMBER VALUE        an action the plug-in asked of the host (CallHelp, SetFormCreateStyle)
   sql STATEMENT            with --trace-sql: a statement sent to the application server
+  message TYPE TEXT        a message box of the plug-in (warning, error, information,
+                           confirmation, custom; line breaks as \r \n)
+  input "PROMPT" "VALUE"   an input box of the plug-in
   NAME raised: MESSAGE     the call raised; the script stops, exit status 1
   line N: PROBLEM          the line cannot be run; the script stops, exit status 2
 At the end the host frees the form and then the controller. Exit status 0 when every line ran.

@@ -4,7 +4,9 @@
 #include "platform/Dispatch.h"
 #include "platform/rpc/TClientDataSet.h"
 #include "platform/rpc/TSocketConnection.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/VclTypes.h"
 #include "services/LibStrs.h"
 
 namespace {
@@ -29,6 +31,8 @@ TTestHostForm::TTestHostForm()
       btnLocked(new TButton(nullptr, this)),
       btnPick(new TButton(nullptr, this)),
       btnDate(new TButton(nullptr, this)),
+      btnAsk(new TButton(nullptr, this)),
+      btnName(new TButton(nullptr, this)),
       MainMidas(new vyk::TSocketConnection(this)),
       cdsSlip(new vyk::TClientDataSet(this))
 {
@@ -47,6 +51,10 @@ TTestHostForm::TTestHostForm()
     btnPick->OnClick = [this](QObject*) { btnPickClick(); };
     btnDate->setObjectName("btnDate");
     btnDate->OnClick = [this](QObject*) { btnDateClick(); };
+    btnAsk->setObjectName("btnAsk");
+    btnAsk->OnClick = [this](QObject*) { btnAskClick(); };
+    btnName->setObjectName("btnName");
+    btnName->OnClick = [this](QObject*) { btnNameClick(); };
     MainMidas->setLocalServer(std::make_shared<EchoDataModule>());
     cdsSlip->setObjectName("cdsSlip");
     cdsSlip->setRemoteServer(MainMidas);
@@ -88,4 +96,17 @@ void TTestHostForm::btnDateClick()
 {
     const vyk::Variant f2 = HostObject.toDispatch()->call("Com_F2Window");
     Log("form date " + f2.toDispatch()->call("ShowInputDay", {vyk::VarArrayOf({true, "20240131", ContextId})}).debugString());
+}
+
+void TTestHostForm::btnAskClick()
+{
+    const int answer = MessageDlg(QStringLiteral("删除单据 5801？\r\n删除后不能恢复"), TMsgDlgType::mtConfirmation, mbYes | mbNo);
+    Log(answer == mrYes ? "form deleted" : answer == mrNo ? "form kept" : "form answer " + std::to_string(answer));
+}
+
+void TTestHostForm::btnNameClick()
+{
+    QString name = QStringLiteral("方案A");
+    Log(InputQuery(QStringLiteral("方案"), QStringLiteral("名称"), name) ? "form name " + name.toStdString()
+                                                                          : std::string("form no name"));
 }

@@ -2,7 +2,7 @@
 // The test option form with controls a script drives: an edit, a query button that sends a
 // statement built from the edit through the form's connection, a label that reports its click,
 // a disabled button, and buttons that ask the host for a supplier (the F2 pick list), a date and
-// a message. The application server is an in-process data module of the test.
+// a message, and buttons that ask the user a yes/no question and for a name. The application server is an in-process data module of the test.
 
 #include "TestOptionForm.h"
 
@@ -24,6 +24,8 @@ private:
     void btnQueryClick();
     void btnPickClick();
     void btnDateClick();
+    void btnAskClick();
+    void btnNameClick();
 
     TEdit* edtTJ002;
     TButton* btnQuery;
@@ -31,6 +33,8 @@ private:
     TButton* btnLocked;
     TButton* btnPick;
     TButton* btnDate;
+    TButton* btnAsk;
+    TButton* btnName;
     vyk::TSocketConnection* MainMidas;
     vyk::TClientDataSet* cdsSlip;
 };

@@ -33,7 +33,11 @@ HostRun RunCommand(const std::string& command)
     return run;
 }
 
-std::string Vyhost(const std::string& plugin) { return std::string("'") + VYHOST_PROGRAM + "' --plugin '" + plugin + "'"; }
+// A run that waits for a user fails after the time limit instead of stalling the tests.
+std::string Vyhost(const std::string& plugin)
+{
+    return std::string("timeout 60 '") + VYHOST_PROGRAM + "' --plugin '" + plugin + "'";
+}
 
 // Runs vyhost on the script, from a file or on standard input.
 HostRun RunVyhost(const std::string& plugin, const std::string& script, bool fromStdin,
@@ -277,6 +281,46 @@ notify 304
         output.replace(output.find("MESSAGE"), 7, language.message);
         EXPECT_EQ(run.output, output);
         EXPECT_EQ(run.status, 0);
+    }
+    std::filesystem::remove_all(data);
+}
+
+// Without a user the plug-in's questions are printed and answered from the script, and the
+// session goes on; a button word in the queue waits for the next message.
+TEST(VyhostScript, MessagesOfThePluginArePrintedAndAnsweredFromTheScript)
+{
+    const std::string init = "Init DS DEMO ctx\n";
+    const std::string initLines = "notify 256\nform Init [\"DS\", \"DEMO\", \"ctx\", 0, \"\"]\nInit = 0\n";
+    const std::string asked = "message confirmation 删除单据 5801？\\r\\n删除后不能恢复\n";
+    const std::string released = "form OnDestroy\nnotify 304\n";
+    const struct {
+        const char* name;
+        std::string script;
+        std::string output;
+        int status;
+    } cases[] = {
+        {"default button, then queued answers",
+         init + "Click btnAsk\nAnswer no\nClick btnAsk\nAnswer YES\nClick btnAsk\nClick btnName\n",
+         initLines + asked + "form deleted\nClick = ok\nAnswer = ok\n" + asked + "form kept\nClick = ok\nAnswer = ok\n"
+             + asked + "form deleted\nClick = ok\ninput \"名称\" \"方案A\"\nform name 方案A\nClick = ok\n" + released,
+         0},
+        {"button the message does not have", init + "Answer retry\nClick btnAsk\n",
+         initLines + "Answer = ok\n" + asked
+             + "Click raised: The script's answer \\\"retry\\\" names no button of the message (yes, no)\n" + released,
+         1},
+        {"button word met by a host window", init + "Answer cancel\nClick btnDate\n",
+         initLines + "Answer = ok\nClick raised: The script's answer \\\"cancel\\\" is meant for a message, not for a "
+                     "host window\n" + released,
+         1},
+    };
+    const std::filesystem::path data = std::filesystem::temp_directory_path()
+                                       / ("vyhost-messages-" + std::to_string(::getpid()));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HostRun run = RunVyhost(TARN52_HOST_FORM_PLUGIN, c.script, false, "",
+                                      "VYK_DB='sqlite:" + data.string() + "' VYK_REGISTRY=/nonexistent ");
+        EXPECT_EQ(run.output, c.output);
+        EXPECT_EQ(run.status, c.status);
     }
     std::filesystem::remove_all(data);
 }

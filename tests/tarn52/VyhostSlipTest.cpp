@@ -40,7 +40,8 @@ protected:
     {
         write(QStringLiteral("script.txt"), QString::fromStdString(script));
         const std::string d = dir.path().toStdString();
-        const std::string command = "VYK_REGISTRY='" + d + "/registry.ini' VYK_DB='sqlite:" + d + "/db' '" +
+        // A run that waits for a user fails after the time limit instead of stalling the tests.
+        const std::string command = "VYK_REGISTRY='" + d + "/registry.ini' VYK_DB='sqlite:" + d + "/db' timeout 60 '" +
                                     VYHOST_PROGRAM + "' --plugin '" + TARN52_PLUGIN + "' --trace-sql --script '" + d +
                                     "/script.txt' 2>/dev/null";
         HostRun result;
@@ -108,8 +109,8 @@ TEST_F(VyhostSlip, ASchemeSavedInOneSessionOpensInTheNext)
     EXPECT_NE(saved.output.find("SetControl = ok\nGetControl = \"20\"\nClick = ok\nClick = ok\n"), std::string::npos)
         << saved.output;
 
-    // The same name again: the editor's question is a message box whose OK button the script
-    // presses, inside the editor, inside the click on the save button.
+    // The same name again: the editor asks whether to replace the scheme, and the script's
+    // queued answer presses OK, inside the editor, inside the click on the save button.
     const HostRun replaced = run(start +
                                  "SetControl splTJ005.edBegin Text \"2026/12/01\"\n"
                                  "SetControl splTJ005.edFinal Text \"2026/12/30\"\n"
@@ -117,11 +118,11 @@ TEST_F(VyhostSlip, ASchemeSavedInOneSessionOpensInTheNext)
                                  "SetControl splTJ001.edFinal Text \"S0003\"\n"
                                  "Click btnInsert\n"
                                  "SetControl edConName Text \"月结\"\n"
+                                 "Answer ok\n"
                                  "Click btnOk\n"
-                                 "Click OK\n"
                                  "FreeForm\n");
     EXPECT_EQ(replaced.status, 0) << replaced.output;
-    EXPECT_NE(replaced.output.find("SetControl = ok\nClick = ok\nClick = ok\nClick = ok\n"), std::string::npos)
+    EXPECT_NE(replaced.output.find("SetControl = ok\nAnswer = ok\nmessage confirmation 此方案名已存在！"), std::string::npos)
         << replaced.output;
 
     const HostRun opened = run(start +
@@ -166,5 +167,21 @@ TEST_F(VyhostSlip, AScriptThatLeavesTheEditorOpenClosesIt)
     EXPECT_NE(listed.output.find("GetControl = \"-1\"\n"), std::string::npos) << listed.output;
 }
 #endif
+
+// The slip form's own message for a run without rows is printed and answered; the script goes on.
+TEST_F(VyhostSlip, RunWithoutRowsPrintsTheMessageAndGoesOn)
+{
+    const HostRun r = run("Init U003 DEMO ctx1 0 \"options\"\n"
+                          "SetControl edtTJ002 Text \"O'Br\"\n"
+                          "Click btnOk\n"
+                          "Answer ok\n"
+                          "Click btnOk\n"
+                          "GetVisible\n");
+    EXPECT_EQ(r.status, 0) << r.output;
+    const std::string message = "message warning 没有符合条件的资料！\nClick = ok\n";
+    EXPECT_NE(r.output.find("TJ002='O''Br'"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(message + "Answer = ok\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(message + "GetVisible = 0\n"), std::string::npos) << r.output;
+}
 
 }  // namespace

@@ -77,3 +77,54 @@ TEST(Dialogs, RequestCarriesOwnButtonCaptions)
     EXPECT_FALSE(seen.caption.isEmpty());  // the application's name stands in
     SetMessageResponder({});
 }
+
+namespace {
+
+// What the process hooks were asked, and how they answer.
+struct HookLog {
+    QStringList asked;
+    int result = mrOk;
+    bool keep = true;
+
+    static int message(void* self, int type, int buttons, const char* caption, const char* text)
+    {
+        auto& log = *static_cast<HookLog*>(self);
+        log.asked << QStringLiteral("%1 %2 %3 %4").arg(type).arg(buttons).arg(QString::fromUtf8(caption), QString::fromUtf8(text));
+        return log.result;
+    }
+    static bool input(void* self, const char* caption, const char* prompt, const char* value)
+    {
+        auto& log = *static_cast<HookLog*>(self);
+        log.asked << QString::fromUtf8(caption) + ' ' + QString::fromUtf8(prompt) + ' ' + QString::fromUtf8(value);
+        return log.keep;
+    }
+};
+
+}  // namespace
+
+TEST(Dialogs, ProcessHooksAnswerWhenThisModuleHasNoResponder)
+{
+    HookLog log;
+    SetDialogHooks(&HookLog::message, &HookLog::input, &log);
+    log.result = mrNo;
+    EXPECT_EQ(MessageDlg("删除?\r\n不能恢复", TMsgDlgType::mtWarning, mbYesNoCancel, "TARN52"), mrNo);
+    QString value = "方案A";
+    EXPECT_TRUE(InputQuery("方案", "名称", value));
+    EXPECT_EQ(value, "方案A");
+    log.keep = false;
+    EXPECT_EQ(InputBox("方案", "名称", "B"), "B");
+    EXPECT_EQ(log.asked, QStringList({QStringLiteral("0 11 TARN52 删除?\r\n不能恢复"), "方案 名称 方案A", "方案 名称 B"}));
+
+    // A responder of this module wins over the hooks.
+    const auto previous = SetMessageResponder([](const TMessageRequest&) { return int(mrIgnore); });
+    SetInputResponder([](const QString&, const QString&, QString& v) {
+        v = "own";
+        return true;
+    });
+    EXPECT_EQ(MessageDlg("继续?", TMsgDlgType::mtConfirmation, mbYes | mbNo), mrIgnore);
+    EXPECT_EQ(InputBox("方案", "名称", "B"), "own");
+    EXPECT_EQ(log.asked.size(), 3);
+    SetMessageResponder(previous);
+    SetInputResponder({});
+    SetDialogHooks(nullptr, nullptr, nullptr);
+}

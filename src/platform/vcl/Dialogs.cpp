@@ -3,11 +3,14 @@
 #include "platform/vcl/VclTypes.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QVariant>
 
 #include <array>
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -22,6 +25,41 @@ TInputResponder& inputResponder()
 {
     static TInputResponder responder;
     return responder;
+}
+
+constexpr const char* kMessageHookProperty = "vykMessageHook";
+constexpr const char* kInputHookProperty = "vykInputHook";
+constexpr const char* kDialogHookContextProperty = "vykDialogHookContext";
+
+// A pointer kept on the application object (null without one or when none is kept).
+template <typename Pointer>
+Pointer appPointer(const char* property)
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app ? reinterpret_cast<Pointer>(app->property(property).value<quintptr>()) : nullptr;
+}
+
+void setAppPointer(QCoreApplication& app, const char* property, quintptr pointer)
+{
+    app.setProperty(property, QVariant::fromValue(pointer));
+}
+
+std::optional<int> hookedMessage(const TMessageRequest& request)
+{
+    const auto hook = appPointer<TMessageHook>(kMessageHookProperty);
+    if (!hook)
+        return std::nullopt;
+    return hook(appPointer<void*>(kDialogHookContextProperty), int(request.type), request.buttons,
+                request.caption.toUtf8().constData(), request.text.toUtf8().constData());
+}
+
+std::optional<bool> hookedInput(const QString& caption, const QString& prompt, const QString& value)
+{
+    const auto hook = appPointer<TInputHook>(kInputHookProperty);
+    if (!hook)
+        return std::nullopt;
+    return hook(appPointer<void*>(kDialogHookContextProperty), caption.toUtf8().constData(),
+                prompt.toUtf8().constData(), value.toUtf8().constData());
 }
 
 // Each button carries the component name the original's message dialog gives it, so a script
@@ -90,6 +128,16 @@ TInputResponder SetInputResponder(TInputResponder responder)
     return std::exchange(inputResponder(), std::move(responder));
 }
 
+void SetDialogHooks(TMessageHook message, TInputHook input, void* context)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        throw std::logic_error("The dialog hooks need the application object");
+    setAppPointer(*app, kMessageHookProperty, reinterpret_cast<quintptr>(message));
+    setAppPointer(*app, kInputHookProperty, reinterpret_cast<quintptr>(input));
+    setAppPointer(*app, kDialogHookContextProperty, reinterpret_cast<quintptr>(context));
+}
+
 int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons,
                const QString& caption, QWidget* parent)
 {
@@ -109,6 +157,8 @@ int MessageDlg(TMessageRequest request, QWidget* parent)
         request.caption = QApplication::applicationName();
     if (const TMessageResponder& r = messageResponder())
         return r(request);
+    if (const std::optional<int> answer = hookedMessage(request))
+        return *answer;
     QMessageBox box(iconOf(request.type), request.caption, request.text, QMessageBox::NoButton,
                     parent);
     if (request.font)
@@ -137,6 +187,8 @@ bool InputQuery(const QString& caption, const QString& prompt, QString& value)
         value = answer;
         return true;
     }
+    if (const std::optional<bool> kept = hookedInput(caption, prompt, value))
+        return *kept;
     bool ok = false;
     const QString answer =
         QInputDialog::getText(nullptr, caption, prompt, QLineEdit::Normal, value, &ok);

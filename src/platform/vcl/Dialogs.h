@@ -1,6 +1,7 @@
 #pragma once
 // Message dialog and input box. A responder installed by a test (or a batch run) answers them
-// instead of a person; without one the dialog is shown modally.
+// instead of a person; else the dialog hooks of the process answer them (a host program that
+// runs without a user installs them); without either the dialog is shown modally.
 
 #include <QFont>
 #include <QMap>
@@ -52,6 +53,19 @@ using TInputResponder = std::function<bool(const QString& caption, const QString
 // Installs (or with an empty function removes) the responders; answers the previous one.
 TMessageResponder SetMessageResponder(TMessageResponder responder);
 TInputResponder SetInputResponder(TInputResponder responder);
+
+// Dialog hooks of the whole process. A host program and the plug-in it loads each link their own
+// copy of this layer, so a responder set in one copy does not reach the other; the hooks are kept
+// on the application object, which is one object in the process, and are plain function pointers
+// over plain data, which both copies can call. Text is UTF-8, `type` a TMsgDlgType, `buttons`
+// TMsgDlgButtons.
+// A message: answers the modal result (mrOk, mrYes, ...).
+using TMessageHook = int (*)(void* context, int type, int buttons, const char* caption, const char* text);
+// An input box: true keeps the value offered as the value entered, false cancels.
+using TInputHook = bool (*)(void* context, const char* caption, const char* prompt, const char* value);
+// Installs the hooks of this process (null removes one). Raises std::logic_error when there is no
+// application object yet to keep them on.
+void SetDialogHooks(TMessageHook message, TInputHook input, void* context);
 
 // The modal result of the button pressed; mrCancel when the dialog is closed without one.
 int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons,
