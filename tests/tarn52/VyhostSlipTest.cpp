@@ -40,7 +40,8 @@ protected:
     {
         write(QStringLiteral("script.txt"), QString::fromStdString(script));
         const std::string d = dir.path().toStdString();
-        const std::string command = "VYK_REGISTRY='" + d + "/registry.ini' VYK_DB='sqlite:" + d + "/db' '" +
+        // A run that waits for a window nobody answers counts as failed, not as a hung test.
+        const std::string command = "timeout 60 env VYK_REGISTRY='" + d + "/registry.ini' VYK_DB='sqlite:" + d + "/db' '" +
                                     VYHOST_PROGRAM + "' --plugin '" + TARN52_PLUGIN + "' --trace-sql --script '" + d +
                                     "/script.txt' 2>/dev/null";
         HostRun result;
@@ -85,6 +86,27 @@ TEST_F(VyhostSlip, InitOpensTheSlipFormAndHostKeysWriteTheirPages)
     EXPECT_TRUE(pages(QStringLiteral("receipt")).first().endsWith(QStringLiteral(".bmp")));
     EXPECT_FALSE(pages(QStringLiteral("pdf")).isEmpty());
     EXPECT_TRUE(pages(QStringLiteral("pdf")).first().endsWith(QStringLiteral(".pdf")));
+}
+
+// JPG and GIF pages go through the picture library of the client folder: the format form of a
+// host-driven run, never shown, must still know that folder.
+TEST_F(VyhostSlip, HostKeysWriteJpgAndGifPagesThroughTheClientsPictureLibrary)
+{
+    QDir().mkpath(dir.path() + QStringLiteral("/client/C_VYBIN"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PICTURE_LIBRARY), dir.path() + QStringLiteral("/client/C_VYBIN/VyBmpToFile.so")));
+    const std::string d = dir.path().toStdString();
+    const HostRun r = run("Init U003 DEMO ctx1 0 \"options\"\n"
+                          "Execute 11 [\"5901\", \"\", \"\", \"\"] 1 \"" + d + "/jpg\" 96\n"
+                          "Execute 11 [\"5901\", \"\", \"\", \"\"] 2 \"" + d + "/gif\" 96\n"
+                          "FreeForm\n");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output.find("Execute = -1"), std::string::npos) << r.output;
+    for (const char* kind : {"jpg", "gif"}) {
+        SCOPED_TRACE(kind);
+        const QStringList written = pages(QString::fromLatin1(kind));
+        ASSERT_FALSE(written.isEmpty());
+        EXPECT_TRUE(written.first().endsWith(QLatin1Char('.') + QLatin1String(kind)));
+    }
 }
 
 }  // namespace
