@@ -2,7 +2,7 @@
 # Fresh machine to the main job: install, build, then run the slip report on the demo company.
 # With a usable display vyhost opens the slip report's option form; without one vyhost drives the
 # plug-in through host-driven runs (Execute 11) that write the demo slips as one searchable PDF
-# and as page pictures (BMP and PDF).
+# and as page pictures of every kind.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 bash "$here/scripts/setup.sh"
@@ -24,9 +24,11 @@ if [ "$(cat "$marker" 2>/dev/null)" != "$version" ]; then
   echo "run: demo company created in $db"
 fi
 
-# The client folder: its profile and, written by the plug-in, its alert logs (Log/).
+# The client folder: its profile, the picture library of the build (JPG and GIF pages) and,
+# written by the plug-in, its alert logs (Log/).
 client="$out/client"
-mkdir -p "$client"
+mkdir -p "$client/C_VYBIN"
+cp "$build/C_VYBIN/VyBmpToFile.so" "$client/C_VYBIN/"
 printf '[CodePage]\nUICodePage=936\nDBCodePage=936\n' >"$client/TolvaneC.ini"
 printf '[Software\\Vyk\\Tolvane]\nClientPath=%s/\nServerPath=%s/\n' "$client" "$client" >"$out/registry.ini"
 export VYK_REGISTRY="$out/registry.ini" VYK_DB="sqlite:$db" VYK_SYSCODEPAGE=936
@@ -49,7 +51,7 @@ fi
 
 # Without a display: one host-driven run per document type of the demo company (the type picks
 # the slip layout: receipts on half pages, arrivals on full pages). Kind 4 writes the whole run as
-# one searchable PDF, kinds 0 and 3 write every page as a BMP and as a one-picture PDF file.
+# one searchable PDF, kinds 0 to 3 write every page as a BMP, JPG, GIF and one-picture PDF file.
 kinds=(5901 5902 D201 D301 5D01 5D02)
 rm -rf "$out/pages" "$out/runs"
 mkdir -p "$out/pages" "$out/runs"
@@ -57,7 +59,7 @@ script="$out/runs/script.txt"
 echo 'Init DS DEMO run 0 ""' >"$script"
 for kind in "${kinds[@]}"; do
   echo "Execute 11 [\"$kind\", \"\", \"\", \"\"] 4 \"$out/runs/$kind\" 96" >>"$script"
-  for picture in 0 3; do
+  for picture in 0 1 2 3; do
     echo "Execute 11 [\"$kind\", \"\", \"\", \"\"] $picture \"$out/pages/$kind-\" 96" >>"$script"
   done
 done
