@@ -242,13 +242,12 @@ void documents(Database& db, const DemoSize& size)
             const auto& g = goods[static_cast<std::size_t>(rng.next(static_cast<int>(goods.size())))];
             const std::string seq = pad(l + 1, 4);
             const double qty = 10.0 * (1 + rng.next(50));
-            const double price = (100 + rng.next(9900)) / 100.0;
+            rng.next(9900);  // once a unit price; still drawn so that the later data stay as they were
             if (!withoutLines) {
                 if (arrival)
                     insert(db, "MOCCD", {kind, number, seq, g[0], g[1], g[2], "PCS", qty, "W01", qty / 10, "箱"});
                 else
-                    insert(db, "MOCTI", {kind, number, seq, g[0], g[1], g[2], qty, "PCS", "W01",
-                                         "LOT" + number.substr(6) + seq, docDate, price});
+                    insert(db, "MOCTI", {kind, number, seq, g[0], g[1], g[2], qty, "PCS", "W01", qty / 10, docDate, "箱"});
             }
             const double back = 1.0 + rng.next(static_cast<int>(qty / 2));
             static const std::array<const char*, 4> reasons = {"尺寸超差", "表面划伤", "镀层不良", "硬度不足"};

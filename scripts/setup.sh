@@ -11,7 +11,7 @@ packages=(
   libzint-dev libopencc-dev opencc libpugixml-dev libcurl4-openssl-dev libzip-dev libgif-dev
   libemf2svg-dev
   fontconfig fonts-noto-cjk fonts-arphic-uming
-  qpdf poppler-utils xvfb xauth
+  qpdf poppler-utils xvfb xauth x11-utils
 )
 
 missing=()

@@ -179,6 +179,8 @@ bool OutputAllPages(TfrmVRBaseFmt& form, const QString& fileName, int kind)
 {
     if (!GeneratePages(form))
         return false;
+    if (kind == pkReportPdf)
+        return form.QuickRep1->printer()->printToFile(fileName + QStringLiteral(".pdf"), TQRPrinter::Pdf);
     // A host-driven run writes the page area alone: the margins are dropped.
     TPagePictureSettings settings = PagePictureSettingsOf(form);
     settings.keepLeftMargin = false;

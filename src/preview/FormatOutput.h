@@ -44,7 +44,9 @@ bool RunFormatOutput(TfrmVRBaseFmt& form, int outputMode);
 
 // A host-driven picture run: generates the pages and writes every page, margins dropped, as
 // fileName + page number padded to the digits of the page count, of picture kind `kind`
-// (0 BMP, 1 JPG, 2 GIF, 3 PDF). True when every page was written.
+// (0 BMP, 1 JPG, 2 GIF, 3 PDF). Kind 4 (pkReportPdf) writes the whole report instead, as the
+// preview's export of all pages does: one searchable vector PDF, fileName + ".pdf". True when
+// every page was written.
 bool OutputAllPages(TfrmVRBaseFmt& form, const QString& fileName, int kind);
 
 }  // namespace vyk

@@ -1,7 +1,8 @@
 #pragma once
 // One generated page rendered into a picture file: the arithmetic of the picture (resolution,
 // kept or dropped margins, the half-page mapping of picture numbers) and the writing of each
-// picture kind (0 BMP, 1 JPG, 2 GIF, 3 PDF).
+// picture kind (0 BMP, 1 JPG, 2 GIF, 3 PDF). Kind 4 is no page picture: it names the whole report
+// as one searchable PDF file, which host-driven runs may ask for.
 
 #include <QSize>
 #include <QString>
@@ -11,7 +12,7 @@ class TQuickRep;
 
 namespace vyk {
 
-enum TPictureKind { pkBmp = 0, pkJpg = 1, pkGif = 2, pkPdf = 3 };
+enum TPictureKind { pkBmp = 0, pkJpg = 1, pkGif = 2, pkPdf = 3, pkReportPdf = 4 };
 
 // What a page picture is made from, in the units the report keeps.
 struct TPagePictureInput {

@@ -697,6 +697,9 @@ int TfrmVRBaseOpt::OpenFormat(const std::string& SQL, TfrmVRBaseFmt*& Format)
     }
     try {
         Format = factory(this);
+        // Creation completes here, not when the form is first shown: a host-driven run never
+        // shows it, and needs what creation reads (client folder, display language).
+        Format->AfterConstruction();
         const QString layoutName = ToServer(text(cboFormStyleName->Text())).toString().c_str();
         Format->SetCurrentFormatName(layoutName);
         vyk::WriteToAlertFile("VRBASE", text(layoutName), "D");

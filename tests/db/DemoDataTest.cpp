@@ -55,6 +55,11 @@ TEST_F(DemoDataTest, HoldsWhatTheReportNeeds)
     EXPECT_EQ(count(*db, "SELECT COUNT(*) FROM $$MOCCD WHERE typeof(CD007) <> 'text' OR typeof(CD026) <> 'text' "
                          "OR typeof(CD008) NOT IN ('integer', 'real') OR typeof(CD019) NOT IN ('integer', 'real')"),
               0);
+    // Receipt lines likewise: TI016 is the packing quantity, TI049 the packing unit.
+    EXPECT_GT(count(*db, "SELECT COUNT(*) FROM $$MOCTI"), 0);
+    EXPECT_EQ(count(*db, "SELECT COUNT(*) FROM $$MOCTI WHERE typeof(TI008) <> 'text' OR typeof(TI049) <> 'text' "
+                         "OR typeof(TI007) NOT IN ('integer', 'real') OR typeof(TI016) NOT IN ('integer', 'real')"),
+              0);
     for (const char* kind : {"59", "D2", "D3", "5D"}) {
         SCOPED_TRACE(kind);
         EXPECT_GT(count(*db, std::string("SELECT COUNT(*) FROM $$CMSMQ WHERE MQ003 = '") + kind + "'"), 0);

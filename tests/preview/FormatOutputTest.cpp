@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QImageReader>
 #include <QPrinterInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -168,6 +169,25 @@ TEST_F(FormatOutput, HostDrivenRunWritesEveryPageAsANumberedPictureWithoutMargin
     EXPECT_TRUE(alike(written, page(false)));
     EXPECT_FALSE(alike(written, page(true)));
     EXPECT_TRUE(form.KeepLeftMargin());
+}
+
+// Kind 4 asks for the whole report in one file: every page, its text searchable, and no
+// numbered page files beside it.
+TEST_F(FormatOutput, HostRunOfTheWholeReportWritesOneSearchablePdf)
+{
+    QTemporaryDir dir;
+    const QString base = dir.filePath("slips");
+    ASSERT_TRUE(vyk::OutputAllPages(form, base, vyk::pkReportPdf))
+        << form.QuickRep1->printer()->lastError().toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"slips.pdf"}));
+    QProcess text;
+    text.start("pdftotext", {base + ".pdf", "-"});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString written = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_EQ(written.count(QChar('\f')), 3) << written.toStdString();
+    EXPECT_EQ(written.count(QStringLiteral("line")), 25) << written.toStdString();
+
+    EXPECT_FALSE(vyk::OutputAllPages(form, dir.filePath("no-such-folder/slips"), vyk::pkReportPdf));
 }
 
 TEST_F(FormatOutput, RunOutputByMode)

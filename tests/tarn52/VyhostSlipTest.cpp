@@ -184,4 +184,25 @@ TEST_F(VyhostSlip, RunWithoutRowsPrintsTheMessageAndGoesOn)
     EXPECT_NE(r.output.find(message + "GetVisible = 0\n"), std::string::npos) << r.output;
 }
 
+// JPG and GIF pages go through the picture library of the client folder: the format form of a
+// host-driven run, never shown, must still know that folder.
+TEST_F(VyhostSlip, HostKeysWriteJpgAndGifPagesThroughTheClientsPictureLibrary)
+{
+    QDir().mkpath(dir.path() + QStringLiteral("/client/C_VYBIN"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PICTURE_LIBRARY), dir.path() + QStringLiteral("/client/C_VYBIN/VyBmpToFile.so")));
+    const std::string d = dir.path().toStdString();
+    const HostRun r = run("Init U003 DEMO ctx1 0 \"options\"\n"
+                          "Execute 11 [\"5901\", \"\", \"\", \"\"] 1 \"" + d + "/jpg\" 96\n"
+                          "Execute 11 [\"5901\", \"\", \"\", \"\"] 2 \"" + d + "/gif\" 96\n"
+                          "FreeForm\n");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output.find("Execute = -1"), std::string::npos) << r.output;
+    for (const char* kind : {"jpg", "gif"}) {
+        SCOPED_TRACE(kind);
+        const QStringList written = pages(QString::fromLatin1(kind));
+        ASSERT_FALSE(written.isEmpty());
+        EXPECT_TRUE(written.first().endsWith(QLatin1Char('.') + QLatin1String(kind)));
+    }
+}
+
 }  // namespace
