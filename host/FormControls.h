@@ -1,6 +1,6 @@
 #pragma once
 // The option form's controls as a script drives them: found by component name (ignoring case,
-// as the original's FindComponent does), a published property set from text through the
+// as the platform's FindComponent does), a published property set from text through the
 // property model, and a click delivered as the mouse delivers it, so the control's own OnClick
 // runs exactly as it does for a user.
 

@@ -247,7 +247,7 @@ void TfrmBaseGene::wireHandlers()
 void TfrmBaseGene::FormCreate(QObject* Sender)
 {
     TVyForm::FormCreate(Sender);
-    // Hints stay up while the user reads them (the original set the application's pause).
+    // Hints stay up while the user reads them (the application's hint pause is set long).
     for (QWidget* w : findChildren<QWidget*>())
         w->setToolTipDuration(kHintHidePause);
     VersionText = QStringLiteral("870401-0.00.00");
@@ -489,8 +489,8 @@ QString TfrmBaseGene::readProgramCode() const
     return code.size() >= 6 ? code : base.left(6);
 }
 
-// The program table keys programs by their upper-case code (the original's database compared
-// codes without regard to case; ours does not).
+// The program table keys programs by their upper-case code (a database that compares codes
+// with regard to case, as ours do, would miss a lower-case one).
 void TfrmBaseGene::titleFromProgramTable(const QString& code)
 {
     Variant row;

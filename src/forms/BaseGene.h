@@ -6,7 +6,7 @@
 // condition schemes.
 //
 // The report option base and the report form take part through the virtual operations below,
-// declared in the order of the original's slots; an override calls the inherited one first.
+// declared in their fixed slot order; an override calls the inherited one first.
 // The operations are split over several files by their seams: BaseGene.cpp (components, Init,
 // the condition array), BaseGeneMessages.cpp, BaseGeneKeys.cpp, BaseGeneDates.cpp (date entry
 // and required fields), BaseGeneServer.cpp (host objects, application server, server

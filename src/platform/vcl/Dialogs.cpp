@@ -62,7 +62,7 @@ std::optional<bool> hookedInput(const QString& caption, const QString& prompt, c
                 prompt.toUtf8().constData(), value.toUtf8().constData());
 }
 
-// Each button carries the component name the original's message dialog gives it, so a script
+// Each button carries the component name the platform's message dialog gives it, so a script
 // can press it by name.
 struct ButtonMap {
     TMsgDlgBtn vcl;
